@@ -1,0 +1,133 @@
+#pragma once
+// Test doubles for the console: keys from a script, a display that records what
+// it was asked to show, and a text picture of a screen for comparisons.
+
+#include <deque>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace tasvenko::testing {
+
+// Keys from a list. Once the list is used up it reports the end of input, as
+// redirected standard input does.
+class ScriptedKeys : public KeySource {
+public:
+    ScriptedKeys() = default;
+    explicit ScriptedKeys(std::string_view typed) { type(typed); }
+
+    void type(std::string_view typed) {
+        for (char c : typed) keys_.push_back(Key::character(static_cast<std::uint8_t>(c)));
+    }
+    void press(KeyCode code) { keys_.push_back(Key::of(code)); }
+    void press(Key key) { keys_.push_back(key); }
+
+    Key readKey() override {
+        ++reads;
+        if (keys_.empty()) return Key::of(KeyCode::endOfInput);
+        Key key = keys_.front();
+        keys_.pop_front();
+        return key;
+    }
+    bool keyWaiting() override { return !keys_.empty(); }
+    void discardTypeAhead() override {
+        discarded += static_cast<int>(keys_.size());
+        keys_.clear();
+    }
+    std::size_t remaining() const { return keys_.size(); }
+
+    int reads = 0;
+    int discarded = 0;
+
+private:
+    std::deque<Key> keys_;
+};
+
+// Records the frames and bells the console sends.
+class RecordingDisplay : public Display {
+public:
+    void present(const TextScreen& screen) override {
+        ++frames;
+        last = screen;
+        events.push_back('F');
+    }
+    void bell() override {
+        ++bells;
+        events.push_back('B');
+    }
+    int frames = 0;
+    int bells = 0;
+    std::string events;  // 'F' for a frame, 'B' for a bell, in order
+    TextScreen last;
+};
+
+// A scripted console with standard input and output both the console unless
+// the test says otherwise.
+struct ScriptedConsole {
+    explicit ScriptedConsole(std::string_view typed = {}, ConsoleStreams streams = {})
+        : keys(typed), console(keys, display, withOutput(streams)) {}
+
+    ConsoleStreams withOutput(ConsoleStreams streams) {
+        if (!streams.standardOutput) streams.standardOutput = &out;
+        return streams;
+    }
+
+    std::ostringstream out;
+    ScriptedKeys keys;
+    RecordingDisplay display;
+    Console console;
+};
+
+// The characters of a screen, one line per row, each row ended by '|' so that
+// trailing blanks show. Code page 437 box codes are drawn as ASCII look-alikes:
+// 205 '=', 186 'H', 201 '<', 187 '>', 200 '[', 188 ']'; other codes above 126
+// and below 32 as '?'.
+inline char pictureChar(std::uint8_t code) {
+    switch (code) {
+        case 205: return '=';
+        case 186: return 'H';
+        case 201: return '<';
+        case 187: return '>';
+        case 200: return '[';
+        case 188: return ']';
+        default: return code >= 32 && code < 127 ? static_cast<char>(code) : '?';
+    }
+}
+
+inline std::string textPicture(const TextScreen& screen) {
+    std::string picture;
+    for (int row = 1; row <= screenRows; ++row) {
+        for (int column = 1; column <= screenColumns; ++column) {
+            picture += pictureChar(screen.cell(row, column).ch);
+        }
+        picture += "|\n";
+    }
+    return picture;
+}
+
+// The attributes of a row as runs: "1F*80" or "31*9 70*45 31*26".
+inline std::string colourRuns(const TextScreen& screen, int row) {
+    std::ostringstream runs;
+    int column = 1;
+    while (column <= screenColumns) {
+        std::uint8_t attr = screen.cell(row, column).attr;
+        int start = column;
+        while (column <= screenColumns && screen.cell(row, column).attr == attr) ++column;
+        if (start > 1) runs << ' ';
+        static const char* hex = "0123456789ABCDEF";
+        runs << hex[attr >> 4] << hex[attr & 15] << '*' << (column - start);
+    }
+    return runs.str();
+}
+
+// Expected screens are written as 25 lines of 80 characters followed by '|'.
+inline std::string joinRows(const std::vector<std::string>& rows) {
+    std::string joined;
+    for (const auto& row : rows) joined += row + "\n";
+    return joined;
+}
+
+}  // namespace tasvenko::testing
