@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 CMAKE ?= cmake
 FUZZ_SECONDS ?= 60
 
-.PHONY: all run test bench fuzz lint install deb clean deps-build deps-test deps-bench deps-fuzz deps-lint
+.PHONY: all run test bench fuzz lint install deb clean deps-build deps-test deps-bench deps-fuzz deps-lint deps-deb
 
 all: deps-build
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -35,7 +35,7 @@ lint: deps-lint
 install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
 
-deb: all
+deb: deps-deb all
 	cd build && cpack -G DEB
 
 clean:
@@ -49,5 +49,7 @@ deps-bench:
 	@./tools/ensure-packages cmake g++ make pkg-config libbenchmark-dev valgrind
 deps-fuzz:
 	@./tools/ensure-packages cmake clang libclang-rt-14-dev
+deps-deb:
+	@./tools/ensure-packages dpkg-dev file
 deps-lint:
 	@./tools/ensure-packages cmake g++ clang-tidy clang-format

@@ -1,0 +1,11 @@
+# The install rules put exactly the program and its manual page in place, and the
+# manual page renders without warnings.
+add_test(NAME Packaging.InstallHasExactlyTheExpectedFiles
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_install.cmake)
+find_program(GROFF groff)
+if(GROFF)
+  add_test(NAME Packaging.ManualPageRendersWithoutWarnings
+           COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${CMAKE_SOURCE_DIR}/doc/tasvenko.1
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_manual.cmake)
+endif()

@@ -1,0 +1,18 @@
+set(destdir ${BUILD_DIR}/install-check)
+file(REMOVE_RECURSE ${destdir})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${destdir}
+                        ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /opt/tv
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed: ${rc}")
+endif()
+file(GLOB_RECURSE installed RELATIVE ${destdir} ${destdir}/*)
+list(SORT installed)
+set(expected "opt/tv/bin/tasvenko;opt/tv/share/man/man1/tasvenko.1")
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "installed files: ${installed}\nexpected: ${expected}")
+endif()
+if(NOT IS_DIRECTORY ${destdir}/opt/tv/bin OR NOT EXISTS ${destdir}/opt/tv/bin/tasvenko)
+  message(FATAL_ERROR "program missing")
+endif()
+file(REMOVE_RECURSE ${destdir})
