@@ -13,7 +13,7 @@
 namespace tasvenko {
 
 class KeySource {
-public:
+  public:
     virtual ~KeySource() = default;
     // Blocks until a key is there. A terminal source redraws the display itself
     // when it must while waiting (resize, return from suspension).
@@ -24,7 +24,7 @@ public:
 };
 
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Shows the screen: sends what changed since the last frame.
     virtual void present(const TextScreen& screen) = 0;
@@ -32,13 +32,13 @@ public:
 };
 
 struct ConsoleStreams {
-    bool inputIsConsole = true;   // standard input is the terminal, not redirected
-    bool outputIsConsole = true;  // standard output is the terminal, not redirected
+    bool inputIsConsole = true;              // standard input is the terminal, not redirected
+    bool outputIsConsole = true;             // standard output is the terminal, not redirected
     std::ostream* standardOutput = nullptr;  // where the failure line goes when redirected
 };
 
 class Console {
-public:
+  public:
     Console(KeySource& keys, Display& display, ConsoleStreams streams = {});
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -55,7 +55,7 @@ public:
     StopLocation location;  // set by the main loop before each of its steps
     ConsoleStreams streams;
 
-private:
+  private:
     KeySource& keys_;
     Display& display_;
 };

@@ -2,8 +2,12 @@
 
 namespace tasvenko {
 
-void stopWithError(std::string_view message) { throw ProgramStop{std::string(message), false}; }
+void stopWithError(std::string_view message) {
+    throw ProgramStop{std::string(message), false};
+}
 
-void stopOnBreak() { throw ProgramStop{std::string(), true}; }
+void stopOnBreak() {
+    throw ProgramStop{std::string(), true};
+}
 
 }  // namespace tasvenko

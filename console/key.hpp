@@ -24,10 +24,21 @@ enum class KeyCode : std::uint8_t {
     ctrlEnd,
     ctrlPageDown,
     shiftTab,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    breakKey,    // the keyboard's Break key (Ctrl-C arrives as character 3)
-    noCharacter, // any other key without a character: Alt combinations, unknown sequences
-    endOfInput,  // redirected standard input has ended
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    breakKey,     // the keyboard's Break key (Ctrl-C arrives as character 3)
+    noCharacter,  // any other key without a character: Alt combinations, unknown sequences
+    endOfInput,   // redirected standard input has ended
 };
 
 struct Key {

@@ -21,7 +21,7 @@ TerminalCapabilities detectCapabilities(std::string_view term, std::string_view 
                                         bool utf8Charset);
 
 class Renderer {
-public:
+  public:
     explicit Renderer(TerminalCapabilities capabilities);
 
     // The terminal's size; the next frame redraws everything.

@@ -10,6 +10,8 @@ Text toUpper(std::string_view text) {
     return upper;
 }
 
-Text firstChar(std::string_view text) { return Text(text.substr(0, 1)); }
+Text firstChar(std::string_view text) {
+    return Text(text.substr(0, 1));
+}
 
 }  // namespace tasvenko

@@ -32,7 +32,9 @@ void TextScreen::setColors(int foreground, int background) {
     attribute_ = attributeOf(foreground_, background_);
 }
 
-void TextScreen::setColors(int foreground) { setColors(foreground, background_); }
+void TextScreen::setColors(int foreground) {
+    setColors(foreground, background_);
+}
 
 void TextScreen::moveCursor(int row, int column) {
     if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {
@@ -88,7 +90,8 @@ void TextScreen::drawKeyLabels() {
         const std::string number = std::to_string(label);
         int column = 1 + 8 * (label - 1);
         for (char digit : number) {
-            cells_[index(screenRows, column++)] = Cell{static_cast<std::uint8_t>(digit), attribute_};
+            cells_[index(screenRows, column++)] =
+                Cell{static_cast<std::uint8_t>(digit), attribute_};
         }
     }
 }

@@ -14,7 +14,7 @@ namespace tasvenko {
 
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
-inline constexpr int scrollRows = 24;     // rows 1 to 24 scroll
+inline constexpr int scrollRows = 24;  // rows 1 to 24 scroll
 inline constexpr int pendingWrapColumn = 81;
 
 // A colour of the PC text palette, in that palette's order (1 blue, 4 red).
@@ -33,19 +33,25 @@ constexpr std::uint8_t attributeOf(int foreground, int background) {
     return static_cast<std::uint8_t>(16 * (background % 8) + foreground % 16 +
                                      (foreground >= 16 ? 128 : 0));
 }
-constexpr int foregroundOf(std::uint8_t attr) { return attr & 0x0F; }
-constexpr int backgroundOf(std::uint8_t attr) { return (attr >> 4) & 0x07; }
-constexpr bool blinks(std::uint8_t attr) { return (attr & 0x80) != 0; }
+constexpr int foregroundOf(std::uint8_t attr) {
+    return attr & 0x0F;
+}
+constexpr int backgroundOf(std::uint8_t attr) {
+    return (attr >> 4) & 0x07;
+}
+constexpr bool blinks(std::uint8_t attr) {
+    return (attr & 0x80) != 0;
+}
 
 enum class CursorShape : std::uint8_t {
     hidden,
-    underline,      // overwrite mode
-    halfBlock,      // insert mode
-    terminalOwn,    // visible, in the shape the terminal had before the program
+    underline,    // overwrite mode
+    halfBlock,    // insert mode
+    terminalOwn,  // visible, in the shape the terminal had before the program
 };
 
 class TextScreen {
-public:
+  public:
     TextScreen();
 
     // Drawing operations. Arguments out of range stop the program with
@@ -91,7 +97,7 @@ public:
     // Called on every beep; the console sends the frame and then the bell.
     std::function<void()> onBeep;
 
-private:
+  private:
     static int index(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
     void fillRow(int row, std::uint8_t attr);
     void drawKeyLabels();

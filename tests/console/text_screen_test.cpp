@@ -7,7 +7,9 @@
 namespace tasvenko {
 namespace {
 
-std::string repeat(std::size_t n, char c) { return std::string(n, c); }
+std::string repeat(std::size_t n, char c) {
+    return std::string(n, c);
+}
 
 TEST(TextScreen, ClearFillsEveryCellInTheCurrentColours) {
     TextScreen s;
@@ -21,8 +23,11 @@ TEST(TextScreen, ClearFillsEveryCellInTheCurrentColours) {
 }
 
 TEST(TextScreen, AttributeFormula) {
-    struct Case { int fg, bg; std::uint8_t attr; } cases[] = {
-        {7, 0, 0x07}, {1, 3, 0x31}, {0, 3, 0x30}, {15, 1, 0x1F}, {14, 9, 0x1E},
+    struct Case {
+        int fg, bg;
+        std::uint8_t attr;
+    } cases[] = {
+        {7, 0, 0x07}, {1, 3, 0x31}, {0, 3, 0x30},   {15, 1, 0x1F}, {14, 9, 0x1E},
         {0, 7, 0x70}, {0, 0, 0x00}, {31, 15, 0xFF}, {16, 0, 0x80},
     };
     for (const auto& k : cases) {

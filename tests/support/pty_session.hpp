@@ -33,7 +33,7 @@ struct PtyOptions {
 };
 
 class PtySession {
-public:
+  public:
     explicit PtySession(const std::string& program, PtyOptions options = {}) {
         winsize size{};
         size.ws_row = static_cast<unsigned short>(options.rows);
@@ -155,7 +155,7 @@ public:
 
     std::string output;  // everything the program wrote to the terminal so far
 
-private:
+  private:
     [[noreturn]] static void runChild(const std::string& program, const PtyOptions& options) {
         if (options.standardInputFile) {
             int fd = open(options.standardInputFile->c_str(), O_RDONLY);
@@ -170,7 +170,8 @@ private:
             close(fd);
         }
         std::vector<char*> env;
-        for (const auto& entry : options.environment) env.push_back(const_cast<char*>(entry.c_str()));
+        for (const auto& entry : options.environment)
+            env.push_back(const_cast<char*>(entry.c_str()));
         env.push_back(nullptr);
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         execve(program.c_str(), argv, env.data());

@@ -15,7 +15,7 @@ namespace tasvenko::testing {
 // Keys from a list. Once the list is used up it reports the end of input, as
 // redirected standard input does.
 class ScriptedKeys : public KeySource {
-public:
+  public:
     ScriptedKeys() = default;
     explicit ScriptedKeys(std::string_view typed) { type(typed); }
 
@@ -42,13 +42,13 @@ public:
     int reads = 0;
     int discarded = 0;
 
-private:
+  private:
     std::deque<Key> keys_;
 };
 
 // Records the frames and bells the console sends.
 class RecordingDisplay : public Display {
-public:
+  public:
     void present(const TextScreen& screen) override {
         ++frames;
         last = screen;
