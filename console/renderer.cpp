@@ -2,8 +2,9 @@
 // sends only the cells that differ, choosing per gap the cheapest way to get
 // there. Everything it sends (CSI is ESC [; a count left out means 1):
 //
-//   CSI ? 7 l        autowrap off, on take-over: a glyph in the last column leaves
-//                    the cursor there, so the bottom-right cell never scrolls
+//   CSI ? 7 l        autowrap off, on take-over and before a full redraw: a glyph
+//                    in the last column leaves the cursor there, so the
+//                    bottom-right cell never scrolls
 //   CSI ? 7 h        autowrap on again, on restore
 //   CSI ? 25 l       hide the cursor (outside line entry, and while a frame jumps
 //                    about the screen)
@@ -41,6 +42,7 @@
 namespace tasvenko {
 namespace {
 
+constexpr std::string_view autowrapOffSequence = "\x1b[?7l";
 constexpr std::string_view hideCursorSequence = "\x1b[?25l";
 constexpr std::string_view showCursorSequence = "\x1b[?25h";
 constexpr std::string_view clearSequence = "\x1b[0m\x1b[H\x1b[2J";
@@ -186,6 +188,8 @@ void Renderer::drawNotice(std::string& out) {
 
 void Renderer::startFullFrame(std::string& out) {
     hideCursor(out);
+    // Whatever ran meanwhile may have turned autowrap back on.
+    out += autowrapOffSequence;
     out += clearSequence;
     pen_ = Pen{};
     cursor_ = CursorPosition{1, 1};

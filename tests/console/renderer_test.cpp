@@ -112,7 +112,7 @@ struct Terminal {
     }
     // What some other program might have left: colours, text, a moved cursor.
     void scribble() {
-        vterm.feed("\x1b[1;31;44m\x1b[3;5Hscribble\x1b[?25h\x1b[4 q\x1b[40;10Hmore\x1b[7m");
+        vterm.feed("\x1b[1;31;44m\x1b[3;5Hscribble\x1b[?25h\x1b[?7h\x1b[4 q\x1b[40;10Hmore\x1b[7m");
     }
     std::string outsideTheScreen() const {
         std::ostringstream report;
@@ -230,6 +230,7 @@ TEST(Renderer, TypicalChangesSendOnlyWhatChanged) {
             step.change(screen);
             std::string bytes = terminal.frame(screen);
             EXPECT_EQ(terminal.differences(screen), "") << hex(bytes);
+            EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "no full redraw for a change";
             EXPECT_EQ(terminal.frame(screen), "");
         }
     }
@@ -330,6 +331,10 @@ TEST(Renderer, InvalidateRedrawsEverythingOverWhateverIsThere) {
     terminal.renderer.invalidate();
     terminal.frame(screen);
     EXPECT_EQ(terminal.differences(screen), "");
+    // Autowrap, turned on by the scribbler, is off again.
+    terminal.vterm.feed("\x1b[1;80Hxy");
+    EXPECT_EQ(terminal.vterm.cell(1, 80).character, U'y');
+    EXPECT_EQ(terminal.vterm.cell(2, 1).character, U' ');
 }
 
 TEST(Renderer, ResizeToLargerSmallerAndBack) {
