@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t escape = 27;
 constexpr std::uint8_t backspace = 8;
-constexpr std::uint8_t deleteByte = 127;
 
 struct KeySequence {
     std::string_view bytes;
