@@ -90,7 +90,6 @@ constexpr std::array<KeySequence, 62> keySequences{{
     {"\x1b[21~", KeyCode::f10},
     {"\x1b[23~", KeyCode::f11},
     {"\x1b[24~", KeyCode::f12},
-
 }};
 
 // The outcome of decoding from the front of the buffered bytes: either they do
@@ -203,8 +202,6 @@ Key singleByteKey(std::uint8_t b, Settings settings) {
     return unicodeKey(b);  // Latin-1
 }
 
-Decoding decodeKey(Bytes bytes, bool timedOut, Settings settings);
-
 // Esc alone, Esc starting a sequence, or Esc in front of another key (Alt).
 Decoding decodeEscape(Bytes bytes, bool timedOut, Settings settings) {
     if (bytes.size == 1) return timedOut ? decoded(Key::character(escape), 1) : unfinished();
@@ -216,8 +213,10 @@ Decoding decodeEscape(Bytes bytes, bool timedOut, Settings settings) {
         if (bytes.size == 2) return timedOut ? noCharacter(2) : unfinished();
         if (!startsSequence(bytes.data[2])) return noCharacter(2);
         combined = decodeSequence(bytes.from(1), timedOut);
+    } else if (second >= 128 && settings.utf8) {
+        combined = decodeUtf8(bytes.from(1), timedOut);
     } else {
-        combined = decodeKey(bytes.from(1), timedOut, settings);
+        combined = noCharacter(1);
     }
     return combined.complete ? noCharacter(1 + combined.length) : unfinished();
 }

@@ -194,29 +194,16 @@ TEST(KeyDecoderTest, EscAloneAltCombinationsAndCutSequences) {
     const std::vector<KeysCase> cases = {
         {"\x1b", true, {esc}},
         {"\x1b\x1b", true, {none}},  // Alt-Esc
-        {"\x1b"
-         "a",
-         false,
-         {none}},
-        {"\x1b"
-         "a"
-         "b",
-         false,
-         {none, chr('b')}},
+        {"\x1bx", false, {none}},
+        {"\x1bxy", false, {none, chr('y')}},
         {"\x1b\x7f", false, {none}},  // Alt-Backspace
         {"\x1b\r", false, {none}},
-        {"\x1b\x1b"
-         "a",
-         false,
-         {none, chr('a')}},
+        {"\x1b\x1bz", false, {none, chr('z')}},
         {"\x1b\x1b\x1b", true, {none, esc}},
         {"\x1b\x1b[A", false, {none}},  // Alt-Up as rxvt sends it
         {"\x1b\x1b\x1b[A", false, {none, of(KeyCode::up)}},
         {"\x1b\xc3\xa9", false, {none}},  // Alt-é
-        {"\x1b\xc3"
-         "a",
-         false,
-         {none, chr('a')}},
+        {"\x1b\xc3z", false, {none, chr('z')}},
         // the time-out inside a sequence: what is there is one key
         {"\x1b[", true, {none}},  // Alt-[
         {"\x1bO", true, {none}},  // Alt-O
@@ -294,19 +281,10 @@ TEST(KeyDecoderTest, Utf8CharactersAndMalformedInput) {
         {"\xc2\xa7", false, {none}},           // § has code 21, a control code
         {"\xe2\x99\xaa", false, {none}},       // ♪ has code 13
         {"\x80", false, {none}},               // stray continuation
-        {"\xbf"
-         "a",
-         false,
-         {none, chr('a')}},
+        {"\xbfz", false, {none, chr('z')}},
         {"\xa9\xa9", false, {none, none}},
-        {"\xc3"
-         "a",
-         false,
-         {none, chr('a')}},  // cut short
-        {"\xe2\x94"
-         "a",
-         false,
-         {none, chr('a')}},
+        {"\xc3z", false, {none, chr('z')}},  // cut short
+        {"\xe2\x94z", false, {none, chr('z')}},
         {"\xc3\xc3\xa9", false, {none, code(130)}},
         {"\xe2\x94\x1b[A", false, {none, of(KeyCode::up)}},
         {"\xc3", true, {none}},  // cut short by the time-out
@@ -318,10 +296,7 @@ TEST(KeyDecoderTest, Utf8CharactersAndMalformedInput) {
         {"\xed\xa0\x80", false, {none}},      // surrogate
         {"\xf4\x90\x80\x80", false, {none}},  // beyond U+10FFFF
         {"\xf7\xbf\xbf\xbf", false, {none}},
-        {"\xf8"
-         "a",
-         false,
-         {none, chr('a')}},  // no such lead byte
+        {"\xf8z", false, {none, chr('z')}},  // no such lead byte
         {"\xff\xfe", false, {none, none}},
     };
     for (const KeysCase& row : cases) {
@@ -332,16 +307,13 @@ TEST(KeyDecoderTest, Utf8CharactersAndMalformedInput) {
 
 TEST(KeyDecoderTest, Latin1WhenNotUtf8) {
     const std::vector<KeysCase> cases = {
-        {"\xe9"
-         "a",
-         false,
-         {code(130), chr('a')}},            // é
-        {"\xb0", false, {code(248)}},       // °
-        {"\xf1", false, {code(164)}},       // ñ
-        {"\xc3\xa9", false, {none, none}},  // Ã and © have no code
-        {"\x9b", false, {none}},            // a C1 control
-        {"\xa7", false, {none}},            // § has code 21
-        {"\x1b\xe9", false, {none}},        // Alt-é
+        {"\xe9z", false, {code(130), chr('z')}},  // é
+        {"\xb0", false, {code(248)}},             // °
+        {"\xf1", false, {code(164)}},             // ñ
+        {"\xc3\xa9", false, {none, none}},        // Ã and © have no code
+        {"\x9b", false, {none}},                  // a C1 control
+        {"\xa7", false, {none}},                  // § has code 21
+        {"\x1b\xe9", false, {none}},              // Alt-é
     };
     for (const KeysCase& row : cases) {
         SCOPED_TRACE(hex(row.bytes));
