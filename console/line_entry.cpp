@@ -47,7 +47,7 @@ void endForStop(TextScreen& screen, EntryLine& entry) {
     stopWithError(failure::inputPastEnd);
 }
 
-// B.7: the rest of the line is written out, the cursor goes back to where it
+// Enter: the rest of the line is written out, the cursor goes back to where it
 // stood, and the line break that follows starts from that row.
 void finishEditing(TextScreen& screen, EntryLine& entry) {
     const int row = screen.cursorRow();

@@ -524,6 +524,19 @@ TEST_F(WrapFixture, EnterOnRow25ScrollsAndKeepsRow25) {
     EXPECT_EQ(screen().cursorColumn(), 1);
 }
 
+TEST_F(WrapFixture, EnterBreaksTheLineFromTheRowOfTheCursor) {
+    // The line runs from row 23 onto row 24; Enter pressed at its start breaks
+    // from row 23, so nothing scrolls.
+    screen().moveCursor(23, 75);
+    EXPECT_EQ(enter({"abcdefghij", KeyCode::home}), "abcdefghij");
+    EXPECT_EQ(waiting().cursorRow(), 23);
+    EXPECT_EQ(waiting().cursorColumn(), 75);
+    EXPECT_EQ(screen().rowText(23).substr(74), "abcdef");
+    EXPECT_EQ(screen().rowText(24).substr(0, 4), "ghij");
+    EXPECT_EQ(screen().cursorRow(), 24);
+    EXPECT_EQ(screen().cursorColumn(), 1);
+}
+
 TEST_F(WrapFixture, HomeAfterRunningOnFromRow25StepsBackOverRow23) {
     // Stepping back never asks where the line began: from row 24 column 1
     // the next step goes to column 80 of row 23.
