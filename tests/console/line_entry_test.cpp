@@ -120,13 +120,7 @@ const EditCase editCases[] = {
     {"Ctrl-U", {"abc\x15"}, "", 1, ""},
     {"Ctrl-E", {"abcdef", KeyCode::left, KeyCode::left, KeyCode::left, "\x05"}, "abc", 4, "abc"},
     {"Ctrl-End", {"abcdef", KeyCode::left, KeyCode::left, KeyCode::ctrlEnd}, "abcd", 5, "abcd"},
-    {"Esc ends insert",
-     {"ab\x12\x1b"
-      "cd",
-      KeyCode::home, "X"},
-     "Xd",
-     2,
-     "Xd"},
+    {"Esc ends insert", {"ab", "\x12", "\x1b", "cd", KeyCode::home, "X"}, "Xd", 2, "Xd"},
     {"Home", {"abc\x0bX"}, "Xbc", 2, "Xbc"},
     {"End", {"abc", KeyCode::home, KeyCode::end, "X"}, "abcX", 5, "abcX"},
     {"Ctrl-N", {"abc", KeyCode::home, "\x0eX"}, "abcX", 5, "abcX"},
@@ -135,12 +129,7 @@ const EditCase editCases[] = {
     {"Right in the line", {"abc", KeyCode::home, KeyCode::right, "X"}, "aXc", 3, "aXc"},
     {"Right at the end types a blank", {"12", KeyCode::right}, "12", 4, "12"},
     {"Right at the end, then typing", {"12", KeyCode::right, "3"}, "12 3", 5, "12 3"},
-    {"Ctrl-\\",
-     {"ab\x1c"
-      "c"},
-     "ab c",
-     5,
-     "ab c"},
+    {"Ctrl-\\", {"ab", "\x1c", "c"}, "ab c", 5, "ab c"},
     {"control characters are typed",
      {"\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"},
      "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a",
@@ -148,23 +137,15 @@ const EditCase editCases[] = {
      "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"},
     {"127 and high codes are typed", {"\x7f\xe2\xff"}, "\x7f\xe2\xff", 4, "\x7f\xe2\xff"},
     {"F1 to F12 do nothing", {"a", KeyCode::f1, KeyCode::f12, "b"}, "ab", 3, "ab"},
-    {"Ctrl-T keeps line and position",
-     {"ab", KeyCode::left,
-      "\x14"
-      "X"},
-     "aX",
-     3,
-     "aX"},
+    {"Ctrl-T keeps line and position", {"ab", KeyCode::left, "\x14", "X"}, "aX", 3, "aX"},
     {"insert keeps going after Ctrl-T",
-     {"ab", KeyCode::home, KeyCode::insert,
-      "\x14"
-      "X"},
+     {"ab", KeyCode::home, KeyCode::insert, "\x14", "X"},
      "Xab",
      2,
      "Xab"},
 };
 
-TEST_F(EntryFixture, EditingKeys) {
+TEST(LineEntryKeys, EditingKeys) {
     for (const EditCase& k : editCases) {
         SCOPED_TRACE(k.name);
         ScriptedConsole fresh;
@@ -671,12 +652,7 @@ TEST_F(EntryFixture, EndOfInputStopsWithInputPastEndOfFile) {
 
 TEST_F(EntryFixture, RedirectedBytesKeepTheirMeanings) {
     // 127 typed, 8 Backspace, 27 Esc, 10 nothing, 13 Enter.
-    EXPECT_EQ(enter({"zz\x1b"
-                     "ab\x7f"
-                     "c\b\n"
-                     "d"}),
-              "ab\x7f"
-              "d");
+    EXPECT_EQ(enter({"zz", "\x1b", "ab", "\x7f", "c\b\n", "d"}), std::string("ab\x7f") + "d");
 }
 
 // ---------------------------------------------------------------------------
