@@ -64,7 +64,7 @@ void drawField(TextScreen& screen, int panelColumn, const QuantityField& field) 
     drawBlankBlockRow(screen, row + 1, panelColumn);
     screen.setColors(15, 1);
     screen.moveCursor(row, field.boxColumn);
-    screen.putLine(std::string(static_cast<std::size_t>(field.boxWidth), ' '));
+    screen.putLine(TextScreen::repeatChar(field.boxWidth, ' '));
 }
 
 // Beep, the message over the label and the try-again prompt below it. What is
