@@ -82,18 +82,26 @@ TEST(CalculationScreen, WholeScreenAtTheFinalPrompt) {
     EXPECT_EQ(run.bells, 0);
 }
 
-// Whatever is typed at the final prompt, M included, is ignored; its line break
-// on row 25 scrolls rows 1 to 24 once more before the screen returns.
+// Whatever is typed at the final prompt, M included, is ignored and the screen
+// returns. The prompt ends in column 79, so the first character typed fills
+// column 80 and moves the entry on to row 24 with a scroll; Enter's line break
+// scrolls rows 1 to 24 once more.
 TEST(CalculationScreen, FinalPromptIgnoresItsEntryAndReturns) {
-    for (const char* entry : {"", "M", "5"}) {
-        SCOPED_TRACE(::testing::Message() << "'" << entry << "'");
-        const CalculationRun run = runCalculation(4, std::string("1\r4\r") + entry + "\r");
+    struct FinalCase {
+        const char* entry;
+        int resultRow;  // where the result row has been scrolled to
+    };
+    for (const FinalCase& c : {FinalCase{"", 12}, FinalCase{"M", 11}, FinalCase{"5", 11}}) {
+        SCOPED_TRACE(::testing::Message() << "'" << c.entry << "'");
+        const CalculationRun run = runCalculation(4, std::string("1\r4\r") + c.entry + "\r");
         ASSERT_TRUE(run.returned) << run.stop;
-        EXPECT_EQ(run.text(12, 27, 16), "Current=  250 ma");
+        EXPECT_EQ(run.text(c.resultRow, 27, 16), "Current=  250 ma");
         EXPECT_EQ(colourRuns(run.screen, 1), "30*80");
         EXPECT_EQ(colourRuns(run.screen, 23), "1F*80");
-        EXPECT_EQ(run.screen.rowText(25).substr(21, 41),
-                  "Press <ENTER> to return to the MAIN MENU.");
+        const std::string column80 = *c.entry ? c.entry : " ";
+        EXPECT_EQ(run.screen.rowText(25), std::string(21, ' ') +
+                                              "Press <ENTER> to return to the MAIN MENU." +
+                                              std::string(17, ' ') + column80);
     }
 }
 
