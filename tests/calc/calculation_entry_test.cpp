@@ -14,18 +14,19 @@ struct RefusalCase {
     int screen;
     bool secondField;
     const char* entry;
+    int row, column;           // where the label row of the field begins
     const char* messageBlock;  // the label row once the message stands over it
 };
 
 const RefusalCase refusals[] = {
-    {1, false, "-3", " Current must be a positive value.           "},
-    {1, false, "-0", " Current can't be 0.                         "},
-    {1, false, "", " Current can't be 0.                         "},
-    {1, false, "abc", " Current can't be 0.                         "},
-    {1, false, "1e-50", " Current can't be 0.                         "},
-    {5, true, "-3", " Resistance must be a positive value.        "},
-    {6, true, "0", " Current can't be 0.                         "},
-    {9, false, "-1", " Watthours must be a positive value.         "},
+    {1, false, "-3", 8, 18, " Current must be a positive value.           "},
+    {1, false, "-0", 8, 18, " Current can't be 0.                         "},
+    {1, false, "", 8, 18, " Current can't be 0.                         "},
+    {1, false, "abc", 8, 18, " Current can't be 0.                         "},
+    {1, false, "1e-50", 8, 18, " Current can't be 0.                         "},
+    {5, true, "-3", 11, 18, " Resistance must be a positive value.        "},
+    {6, true, "0", 10, 19, " Current can't be 0.                         "},
+    {9, false, "-1", 8, 19, " Watthours must be a positive value.         "},
 };
 
 std::string typedBefore(const RefusalCase& c) {
@@ -42,8 +43,8 @@ TEST(CalculationEntry, RefusedValueShowsMessageAndTryAgainPrompt) {
         SCOPED_TRACE(::testing::Message()
                      << "screen " << c.screen << (c.secondField ? " second" : " first")
                      << " field: '" << c.entry << "'");
-        const int column = calculationSpec(c.screen).panelColumn;
-        const int row = fieldOf(c).labelRow;
+        const int column = c.column;
+        const int row = c.row;
         const CalculationRun run = runCalculation(c.screen, typedBefore(c) + c.entry + "\r");
         ASSERT_TRUE(run.waitsForInput()) << run.stop;
         EXPECT_EQ(run.bells, 1);
@@ -66,10 +67,9 @@ TEST(CalculationEntry, FieldIsRedrawnEmptyAfterTheTryAgainPrompt) {
         SCOPED_TRACE(::testing::Message()
                      << "screen " << c.screen << (c.secondField ? " second" : " first")
                      << " field: '" << c.entry << "'");
-        const CalculationSpec& spec = calculationSpec(c.screen);
         const QuantityField& field = fieldOf(c);
-        const int column = spec.panelColumn;
-        const int row = field.labelRow;
+        const int column = c.column;
+        const int row = c.row;
         const CalculationRun run =
             runCalculation(c.screen, typedBefore(c) + c.entry + "\rtyped at the prompt\r");
         ASSERT_TRUE(run.waitsForInput()) << run.stop;
@@ -85,6 +85,21 @@ TEST(CalculationEntry, FieldIsRedrawnEmptyAfterTheTryAgainPrompt) {
         }
         EXPECT_EQ(run.screen.cursorRow(), row);
         EXPECT_EQ(run.screen.cursorColumn(), field.boxColumn + 1);
+    }
+}
+
+// The second field's label stands on row 11 on screens 1 to 5 and on row 10 on
+// screens 6 to 9; its try-again prompt on the row below.
+TEST(CalculationEntry, SecondFieldRefusalRowOnEveryScreen) {
+    for (int screen = 1; screen <= calculationCount; ++screen) {
+        SCOPED_TRACE(::testing::Message() << "screen " << screen);
+        const int row = screen <= 5 ? 11 : 10;
+        const int column = screen <= 5 ? 18 : 19;
+        const CalculationRun run = runCalculation(screen, "2\r0\r");
+        ASSERT_TRUE(run.waitsForInput()) << run.stop;
+        EXPECT_EQ(run.bells, 1);
+        EXPECT_EQ(run.text(row + 1, column, blockWidth), tryAgainBlock);
+        EXPECT_NE(run.screen.rowText(row).find("can't be 0."), std::string::npos);
     }
 }
 
