@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/renderer.hpp"
+#include "figure_line.hpp"
 #include "tests/support/sample_screens.hpp"
 
 namespace {
@@ -20,6 +21,7 @@ constexpr long noTarget = -1;
 
 struct Case {
     const char* name;
+    const char* figure;  // the name in the benchmark table, for a case with a target
     TerminalCapabilities capabilities;
     std::function<void(TextScreen&)> before;  // drawn and sent first
     std::function<void(TextScreen&)> change;  // then measured
@@ -50,9 +52,9 @@ int main() {
     const TerminalCapabilities plain{true, false};
     const TerminalCapabilities truecolor{true, true};
     const Case cases[] = {
-        {"first frame, main menu", plain, nullptr, none, noTarget},
-        {"first frame, main menu, 24-bit colour", truecolor, nullptr, none, noTarget},
-        {"one cell changed, cursor hidden", plain,
+        {"first frame, main menu", nullptr, plain, nullptr, none, noTarget},
+        {"first frame, main menu, 24-bit colour", nullptr, truecolor, nullptr, none, noTarget},
+        {"one cell changed, cursor hidden", nullptr, plain,
          [](TextScreen& s) { s.setCursorShape(CursorShape::hidden); },
          [](TextScreen& s) {
              s.setColors(0, 7);
@@ -60,17 +62,18 @@ int main() {
              s.putChar('X');
          },
          noTarget},
-        {"character typed, cursor in place", plain, none, [](TextScreen& s) { s.putChar('4'); }, 2},
-        {"character rubbed out (Backspace)", plain, [](TextScreen& s) { s.putText("12"); },
+        {"character typed, cursor in place", "2 bytes: character typed, cursor in place", plain,
+         none, [](TextScreen& s) { s.putChar('4'); }, 2},
+        {"character rubbed out (Backspace)", nullptr, plain, [](TextScreen& s) { s.putText("12"); },
          [](TextScreen& s) {
              s.stepBack();
              s.putChar(' ');
              s.stepBack();
          },
          noTarget},
-        {"unchanged screen", plain, none, none, 0},
-        {"cursor one cell left", plain, [](TextScreen& s) { s.placeCursor(20, 45); },
-         [](TextScreen& s) { s.stepBack(); }, 4},
+        {"unchanged screen", "2 bytes: unchanged screen", plain, none, none, 0},
+        {"cursor one cell left", "2 bytes: cursor one cell left (Left)", plain,
+         [](TextScreen& s) { s.placeCursor(20, 45); }, [](TextScreen& s) { s.stepBack(); }, 4},
     };
 
     int missed = 0;
@@ -82,6 +85,13 @@ int main() {
         bool ok = c.target == noTarget || static_cast<long>(bytes) <= c.target;
         if (!ok) ++missed;
         std::printf("%-42s %8zu %8s%s\n", c.name, bytes, target.c_str(), ok ? "" : "  MISSED");
+    }
+    for (const Case& c : cases) {
+        if (!c.figure) continue;
+        std::size_t bytes = measure(c);
+        tasvenko::bench::printFigure(c.figure, std::to_string(bytes) + " B",
+                                     "<= " + std::to_string(c.target) + " B",
+                                     static_cast<long>(bytes) <= c.target);
     }
     return missed == 0 ? 0 : 1;
 }
