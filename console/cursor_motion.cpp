@@ -1,43 +1,79 @@
 #include "console/cursor_motion.hpp"
 
-#include <vector>
-
 namespace tasvenko {
 namespace {
 
-// CSI with one count that defaults to 1 when left out.
-std::string csiCount(int count, char final) {
-    std::string sequence = "\x1b[";
-    if (count != 1) sequence += std::to_string(count);
-    return sequence + final;
+// One CSI sequence with one count that defaults to 1 when left out; a final
+// of 0 is no sequence at all. The lengths are counted before anything is
+// built, so a move costs one small string, not one per candidate.
+struct Step {
+    char final = 0;
+    int count = 1;
+};
+
+int decimalDigits(int value) {
+    int digits = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++digits;
+    }
+    return digits;
+}
+
+int countLength(int count) {
+    return count == 1 ? 0 : decimalDigits(count);
+}
+
+int lengthOf(Step step) {
+    return step.final == 0 ? 0 : 3 + countLength(step.count);
+}
+
+void appendCount(std::string& out, int count) {
+    char digits[12];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + count % 10);
+        count /= 10;
+    } while (count > 0);
+    while (length > 0) out += digits[--length];
+}
+
+void append(std::string& out, Step step) {
+    if (step.final == 0) return;
+    out += "\x1b[";
+    if (step.count != 1) appendCount(out, step.count);
+    out += step.final;
+}
+
+int absoluteLength(CursorPosition to) {
+    return 3 + countLength(to.row) + (to.column == 1 ? 0 : 1 + decimalDigits(to.column));
 }
 
 std::string absolute(CursorPosition to) {
     std::string sequence = "\x1b[";
-    if (to.row != 1) sequence += std::to_string(to.row);
-    if (to.column != 1) sequence += ";" + std::to_string(to.column);
+    if (to.row != 1) appendCount(sequence, to.row);
+    if (to.column != 1) {
+        sequence += ';';
+        appendCount(sequence, to.column);
+    }
     return sequence + 'H';
 }
 
-// Ways to reach the column on the same row (one of them may be empty).
-std::vector<std::string> horizontalMoves(int from, int to) {
-    std::vector<std::string> moves = {csiCount(to, 'G')};
-    if (to == from) moves.push_back({});
-    if (to > from) moves.push_back(csiCount(to - from, 'C'));
-    if (to < from) moves.push_back(csiCount(from - to, 'D'));
-    return moves;
+// The ways to reach the column on the same row: absolute first, then none (when
+// already there) or relative.
+struct StepChoice {
+    Step absolute;
+    Step other;
+};
+
+StepChoice horizontalMoves(int from, int to) {
+    if (to == from) return {{'G', to}, {}};
+    return {{'G', to}, to > from ? Step{'C', to - from} : Step{'D', from - to}};
 }
 
-std::vector<std::string> verticalMoves(int from, int to) {
-    std::vector<std::string> moves = {csiCount(to, 'd')};
-    if (to == from) moves.push_back({});
-    if (to > from) moves.push_back(csiCount(to - from, 'B'));
-    if (to < from) moves.push_back(csiCount(from - to, 'A'));
-    return moves;
-}
-
-void keepShorter(std::string& best, std::string candidate) {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+StepChoice verticalMoves(int from, int to) {
+    if (to == from) return {{'d', to}, {}};
+    return {{'d', to}, to > from ? Step{'B', to - from} : Step{'A', from - to}};
 }
 
 }  // namespace
@@ -45,16 +81,31 @@ void keepShorter(std::string& best, std::string candidate) {
 std::string cursorMotion(const std::optional<CursorPosition>& from, CursorPosition to) {
     if (!from) return absolute(to);
     if (*from == to) return {};
-    std::string best = absolute(to);
-    // Next or previous line, column 1.
-    if (to.column == 1 && to.row > from->row) keepShorter(best, csiCount(to.row - from->row, 'E'));
-    if (to.column == 1 && to.row < from->row) keepShorter(best, csiCount(from->row - to.row, 'F'));
-    for (const std::string& vertical : verticalMoves(from->row, to.row)) {
-        for (const std::string& horizontal : horizontalMoves(from->column, to.column)) {
-            keepShorter(best, vertical + horizontal);
-        }
+    // The first of the shortest wins: absolute, next or previous line, then
+    // each vertical way with each horizontal way.
+    int bestLength = absoluteLength(to);
+    bool absoluteBest = true;
+    Step first, second;
+    auto consider = [&](Step a, Step b) {
+        int length = lengthOf(a) + lengthOf(b);
+        if (length >= bestLength) return;
+        bestLength = length;
+        absoluteBest = false;
+        first = a;
+        second = b;
+    };
+    if (to.column == 1 && to.row > from->row) consider({'E', to.row - from->row}, {});
+    if (to.column == 1 && to.row < from->row) consider({'F', from->row - to.row}, {});
+    StepChoice vertical = verticalMoves(from->row, to.row);
+    StepChoice horizontal = horizontalMoves(from->column, to.column);
+    for (Step v : {vertical.absolute, vertical.other}) {
+        for (Step h : {horizontal.absolute, horizontal.other}) consider(v, h);
     }
-    return best;
+    if (absoluteBest) return absolute(to);
+    std::string motion;
+    append(motion, first);
+    append(motion, second);
+    return motion;
 }
 
 }  // namespace tasvenko

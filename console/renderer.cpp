@@ -35,6 +35,7 @@
 #include "console/renderer.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "console/cp437.hpp"
@@ -121,9 +122,19 @@ TerminalCapabilities detectCapabilities(std::string_view term, std::string_view 
 Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(capabilities) {
     for (int code = 0; code < 256; ++code) {
         auto byte = static_cast<std::uint8_t>(code);
-        glyphs_[static_cast<std::size_t>(code)] =
+        std::string bytes =
             capabilities_.utf8 ? utf8Of(cp437ToUnicode(byte)) : std::string(1, cp437ToAscii(byte));
+        Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
+        glyph.size = static_cast<std::uint8_t>(std::min(bytes.size(), glyph.bytes.size()));
+        std::copy_n(bytes.begin(), glyph.size, glyph.bytes.begin());
     }
+}
+
+// Byte by byte: a glyph is one to three bytes, and a call to append costs more
+// than the copy itself.
+void Renderer::appendGlyph(std::uint8_t code, std::string& out) const {
+    const Glyph& glyph = glyphs_[code];
+    for (std::uint8_t i = 0; i < glyph.size; ++i) out.push_back(glyph.bytes[i]);
 }
 
 void Renderer::resize(int rows, int columns) {
@@ -137,6 +148,7 @@ void Renderer::invalidate() {
     noticeShown_ = false;
     cursor_.reset();
     pen_.reset();
+    penAttr_ = noAttr;
     cursorVisible_.reset();
     cursorShape_.reset();
 }
@@ -173,6 +185,7 @@ void Renderer::drawNotice(std::string& out) {
     hideCursor(out);
     out += clearSequence;
     pen_ = Pen{};
+    penAttr_ = noAttr;
     std::string notice = "tasvenko needs a terminal of at least 80x25; this one is " +
                          std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
     if (columns_ > 0) {
@@ -193,31 +206,66 @@ void Renderer::startFullFrame(std::string& out) {
     out += autowrapOffSequence;
     out += clearSequence;
     pen_ = Pen{};
+    penAttr_ = noAttr;
     cursor_ = CursorPosition{1, 1};
 }
 
 // Writes every cell that differs from what the terminal shows (every cell when
 // that is unknown); tells whether the cursor had to leave its row.
 bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
+    static_assert(sizeof(Cell) == 2, "cells compare as bytes");
     bool leftTheRow = false;
     for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            Cell cell = screen.cell(row, column);
-            if (shownKnown_ &&
-                shown_[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] == cell) {
+        const Cell* cells = &screen.cell(row, 1);
+        const Cell* shownRow = &shown_[static_cast<std::size_t>((row - 1) * screenColumns)];
+        // Most frames change a row or two: whole rows are compared at once.
+        if (shownKnown_ && std::memcmp(cells, shownRow, sizeof(Cell) * screenColumns) == 0) {
+            continue;
+        }
+        int column = 1;
+        while (column <= screenColumns) {
+            if (shownKnown_ && shownRow[column - 1] == cells[column - 1]) {
+                ++column;
                 continue;
             }
             if (!cursor_ || cursor_->row != row) leftTheRow = true;
             moveToCell(row, column, out);
-            putGlyph(row, column, cell, out);
+            column = drawRun(row, column, cells, out);
         }
     }
     shownKnown_ = true;
     return leftTheRow;
 }
 
+// Writes the changed cells from `column` on, up to the next unchanged one, with
+// the cursor standing at `column`; returns the column after the run. The glyphs
+// are gathered first and appended at once, between the pen changes.
+int Renderer::drawRun(int row, int column, const Cell* cells, std::string& out) {
+    Cell* shownRow = &shown_[static_cast<std::size_t>((row - 1) * screenColumns)];
+    std::array<char, screenColumns * sizeof(Glyph::bytes)> glyphs;
+    std::size_t length = 0;
+    for (; column <= screenColumns; ++column) {
+        Cell cell = cells[column - 1];
+        if (shownKnown_ && shownRow[column - 1] == cell) break;
+        if (cell.attr != penAttr_) {
+            out.append(glyphs.data(), length);
+            length = 0;
+            setPen(cell.attr, out);
+        }
+        const Glyph& glyph = glyphs_[cell.ch];
+        std::memcpy(glyphs.data() + length, glyph.bytes.data(), glyph.bytes.size());
+        length += glyph.size;
+        shownRow[column - 1] = cell;
+    }
+    out.append(glyphs.data(), length);
+    // With autowrap off the cursor stays in the terminal's last column.
+    cursor_ = CursorPosition{row, std::min(column, columns_)};
+    return column;
+}
+
 void Renderer::moveToCell(int row, int column, std::string& out) {
     CursorPosition target{row, column};
+    if (cursor_ && *cursor_ == target) return;
     std::string motion = cursorMotion(cursor_, target);
     if (motion.empty()) return;
     std::string rewrite;
@@ -233,23 +281,16 @@ bool Renderer::gapRewrite(int row, int column, std::string& out) const {
     for (int gap = cursor_->column; gap < column; ++gap) {
         Cell cell = shown_[static_cast<std::size_t>((row - 1) * screenColumns + gap - 1)];
         if (penOf(cell.attr) != *pen_) return false;
-        out += glyphs_[cell.ch];
+        appendGlyph(cell.ch, out);
     }
     return true;
 }
 
 void Renderer::setPen(std::uint8_t attr, std::string& out) {
     Pen pen = penOf(attr);
-    out += penChange(pen_, pen, capabilities_.truecolor);
+    if (!pen_ || *pen_ != pen) out += penChange(pen_, pen, capabilities_.truecolor);
     pen_ = pen;
-}
-
-void Renderer::putGlyph(int row, int column, Cell cell, std::string& out) {
-    setPen(cell.attr, out);
-    out += glyphs_[cell.ch];
-    shown_[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = cell;
-    // With autowrap off the cursor stays in the terminal's last column.
-    cursor_ = CursorPosition{row, std::min(column + 1, columns_)};
+    penAttr_ = attr;
 }
 
 void Renderer::showCursor(const TextScreen& screen, std::string& out) {

@@ -50,12 +50,19 @@ class Renderer {
     void moveToCell(int row, int column, std::string& out);
     bool gapRewrite(int row, int column, std::string& out) const;
     void setPen(std::uint8_t attr, std::string& out);
-    void putGlyph(int row, int column, Cell cell, std::string& out);
+    int drawRun(int row, int column, const Cell* cells, std::string& out);
     void showCursor(const TextScreen& screen, std::string& out);
     void hideCursor(std::string& out);
 
+    // The bytes that draw a code: UTF-8 takes at most 3 for code page 437.
+    struct Glyph {
+        std::array<char, 4> bytes;
+        std::uint8_t size;
+    };
+    void appendGlyph(std::uint8_t code, std::string& out) const;
+
     TerminalCapabilities capabilities_;
-    std::array<std::string, 256> glyphs_;  // the bytes that draw each code
+    std::array<Glyph, 256> glyphs_{};
     int rows_ = screenRows;
     int columns_ = screenColumns;
 
@@ -66,6 +73,10 @@ class Renderer {
     bool noticeShown_ = false;
     std::optional<CursorPosition> cursor_;
     std::optional<Pen> pen_;
+    // The attribute whose pen is pen_, so equal pens are found by one compare;
+    // noAttr when the pen came from no attribute or is unknown.
+    static constexpr int noAttr = -1;
+    int penAttr_ = noAttr;
     std::optional<bool> cursorVisible_;
     std::optional<CursorShape> cursorShape_;  // the shape last sent
 };
