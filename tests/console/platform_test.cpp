@@ -12,11 +12,13 @@
 
 #include "console/renderer.hpp"
 #include "support/pty_pair.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace tasvenko {
 namespace {
 
 using testing::PtyPair;
+using testing::VtermScreen;
 
 TEST(PlatformCapabilities, OnlyAUtf8CodesetCountsAsUtf8) {
     struct Row {
@@ -80,6 +82,14 @@ int runInSession(const PtyPair* pty, int input, int output, std::string& shown, 
     return -1;
 }
 
+void drawEnd(TextScreen& screen) {
+    screen.setColors(15, 1);
+    screen.clearScreen();
+    screen.moveCursor(3, 5);
+    screen.putText("left on the terminal");
+    screen.endProgram();
+}
+
 TEST(ProgramPlatform, AtTheTerminalKeysComeFromItAndTheEndRestoresIt) {
     PtyPair pty;
     termios quiet = pty.settings();
@@ -93,7 +103,7 @@ TEST(ProgramPlatform, AtTheTerminalKeysComeFromItAndTheEndRestoresIt) {
         Console& console = platform.console();
         if (!console.streams.inputIsConsole || !console.streams.outputIsConsole) return 2;
         if (console.readKey() != Key::character('k')) return 3;
-        console.screen.endProgram();
+        drawEnd(console.screen);
         platform.finish();
         return 0;
     });
@@ -103,6 +113,13 @@ TEST(ProgramPlatform, AtTheTerminalKeysComeFromItAndTheEndRestoresIt) {
     EXPECT_EQ(before.c_iflag, after.c_iflag);
     EXPECT_EQ(0u, shown.find(std::string(Renderer::takeOverSequence())));
     EXPECT_NE(std::string::npos, shown.find(std::string(Renderer::restoreSequence())));
+
+    // The cells stay, the cursor is visible in the terminal's shape where the model left it.
+    TextScreen expected;
+    drawEnd(expected);
+    VtermScreen seen;
+    seen.feed(shown);
+    EXPECT_EQ("", seen.differences(expected));
 }
 
 TEST(ProgramPlatform, RedirectedInputGivesItsBytesWhileTheTerminalShowsTheScreen) {
