@@ -7,7 +7,7 @@
 namespace tasvenko {
 
 class NullDisplay : public Display {
-public:
+  public:
     void present(const TextScreen&) override {}
     void bell() override {}
 };

@@ -33,7 +33,7 @@ bool isUtf8Codeset(std::string_view codeset);
 class TerminalDisplay;
 
 class ProgramPlatform {
-public:
+  public:
     ProgramPlatform();
     ~ProgramPlatform();
     ProgramPlatform(const ProgramPlatform&) = delete;
@@ -45,7 +45,7 @@ public:
     // on the terminal.
     void finish();
 
-private:
+  private:
     Environment environment_;
     SignalPipe signalPipe_;
     std::unique_ptr<Terminal> terminal_;

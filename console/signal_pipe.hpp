@@ -8,7 +8,7 @@
 namespace tasvenko {
 
 class SignalPipe {
-public:
+  public:
     SignalPipe();  // both ends non-blocking and close-on-exec
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
@@ -34,7 +34,7 @@ public:
     // process group).
     void stopProcess();
 
-private:
+  private:
     void restoreHandlers();
 
     int readEnd_ = -1;

@@ -13,7 +13,7 @@
 namespace tasvenko {
 
 class SignalResponse {
-public:
+  public:
     // `terminal` and `display` are null when there is no terminal.
     SignalResponse(SignalPipe& pipe, Terminal* terminal, TerminalDisplay* display)
         : pipe_(pipe), terminal_(terminal), display_(display) {}
@@ -26,7 +26,7 @@ public:
     // restore, so the parent sees how the program was asked to end).
     void dieIfTerminated();
 
-private:
+  private:
     void resume();
     void redraw();
 

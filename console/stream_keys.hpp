@@ -15,7 +15,7 @@
 namespace tasvenko {
 
 class StreamKeys : public KeySource {
-public:
+  public:
     StreamKeys(int fd, SignalResponse& signals) : fd_(fd), signals_(signals) {}
 
     Key readKey() override;
@@ -24,7 +24,7 @@ public:
     // Drops what was read ahead; the rest of the input is left unread.
     void discardTypeAhead() override { next_ = count_ = 0; }
 
-private:
+  private:
     void waitForBytes();
 
     int fd_;

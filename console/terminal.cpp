@@ -113,6 +113,8 @@ void Terminal::hangUp() {
     std::exit(hangUpStatus);
 }
 
-void Terminal::restoreOnTerminate() { std::set_terminate(restoreAndAbort); }
+void Terminal::restoreOnTerminate() {
+    std::set_terminate(restoreAndAbort);
+}
 
 }  // namespace tasvenko

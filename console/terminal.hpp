@@ -20,7 +20,7 @@ struct WindowSize {
 };
 
 class Terminal {
-public:
+  public:
     // Opens /dev/tty for reading and writing; empty when the program has no
     // controlling terminal.
     static std::unique_ptr<Terminal> open();
@@ -62,7 +62,7 @@ public:
     // program aborts.
     static void restoreOnTerminate();
 
-private:
+  private:
     int fd_;
     bool owned_;
     bool saved_ok_ = false;

@@ -16,13 +16,17 @@ void TerminalDisplay::present(const TextScreen& screen) {
     shown_->onBeep = nullptr;  // a copy to draw from, never to draw on
 }
 
-void TerminalDisplay::bell() { terminal_.write("\a"); }
+void TerminalDisplay::bell() {
+    terminal_.write("\a");
+}
 
 void TerminalDisplay::redrawAll() {
     renderer_.invalidate();
     if (shown_) present(*shown_);
 }
 
-void TerminalDisplay::resize(int rows, int columns) { renderer_.resize(rows, columns); }
+void TerminalDisplay::resize(int rows, int columns) {
+    renderer_.resize(rows, columns);
+}
 
 }  // namespace tasvenko

@@ -13,7 +13,7 @@
 namespace tasvenko {
 
 class TerminalDisplay : public Display {
-public:
+  public:
     TerminalDisplay(Terminal& terminal, TerminalCapabilities capabilities, WindowSize size);
 
     void present(const TextScreen& screen) override;
@@ -24,7 +24,7 @@ public:
     // The terminal has this size now; the next frame draws everything.
     void resize(int rows, int columns);
 
-private:
+  private:
     Terminal& terminal_;
     Renderer renderer_;
     std::optional<TextScreen> shown_;

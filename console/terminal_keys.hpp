@@ -17,14 +17,14 @@
 namespace tasvenko {
 
 class TerminalKeys : public KeySource {
-public:
+  public:
     TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8);
 
     Key readKey() override;
     bool keyWaiting() override;
     void discardTypeAhead() override;
 
-private:
+  private:
     std::optional<Key> decodeNext();
     // Waits for bytes (or the escape time-out) and acts on signals meanwhile.
     void waitForBytes();

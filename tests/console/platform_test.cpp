@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
-#include <chrono>
 
 #include "console/renderer.hpp"
 #include "support/pty_pair.hpp"
@@ -26,8 +26,8 @@ TEST(PlatformCapabilities, OnlyAUtf8CodesetCountsAsUtf8) {
         bool utf8;
     };
     const Row rows[] = {
-        {"UTF-8", true},       {"utf-8", true},  {"UTF8", true}, {"utf8", true},
-        {"ANSI_X3.4-1968", false}, {"ISO-8859-1", false}, {"", false}, {"UTF-16", false},
+        {"UTF-8", true},           {"utf-8", true},       {"UTF8", true}, {"utf8", true},
+        {"ANSI_X3.4-1968", false}, {"ISO-8859-1", false}, {"", false},    {"UTF-16", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.codeset);

@@ -129,7 +129,8 @@ TEST(SignalResponse, ATerminationSignalRecordedAfterTheLastWaitStillEndsTheProgr
 }
 
 TEST(SignalPipe, AnIgnoredTerminationSignalStaysIgnored) {
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGHUP, &ignore, &previous);
     {

@@ -23,7 +23,8 @@ struct RedirectedInput : ::testing::Test {
         if (writeEnd >= 0) ::close(writeEnd);
     }
     void send(std::string_view bytes) {
-        ASSERT_EQ(static_cast<ssize_t>(bytes.size()), ::write(writeEnd, bytes.data(), bytes.size()));
+        ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+                  ::write(writeEnd, bytes.data(), bytes.size()));
     }
     void endInput() {
         ::close(writeEnd);
@@ -41,9 +42,17 @@ struct RedirectedInput : ::testing::Test {
 TEST_F(RedirectedInput, EveryByteIsOneKeyWithItsOwnMeaning) {
     send(std::string("a\x7f\x08\x1b[A\r\n\x03\xcd", 10) + std::string(1, '\0'));
     const std::vector<Key> expected = {
-        Key::character('a'),  Key::character(127), Key::character(8),    Key::character(27),
-        Key::character('['),  Key::character('A'), Key::character(13),   Key::character(10),
-        Key::character(3),    Key::character(205), Key::of(KeyCode::noCharacter),
+        Key::character('a'),
+        Key::character(127),
+        Key::character(8),
+        Key::character(27),
+        Key::character('['),
+        Key::character('A'),
+        Key::character(13),
+        Key::character(10),
+        Key::character(3),
+        Key::character(205),
+        Key::of(KeyCode::noCharacter),
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);

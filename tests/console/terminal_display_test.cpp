@@ -7,8 +7,8 @@
 
 #include "console/signal_response.hpp"
 #include "support/pty_pair.hpp"
-#include "support/scripted_console.hpp"
 #include "support/sample_screens.hpp"
+#include "support/scripted_console.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace tasvenko {

@@ -16,7 +16,7 @@
 namespace tasvenko::testing {
 
 class PtyPair {
-public:
+  public:
     explicit PtyPair(int rows = 25, int columns = 80) {
         winsize size{};
         size.ws_row = static_cast<unsigned short>(rows);
