@@ -48,7 +48,7 @@ void TerminalKeys::waitForBytes() {
         return;
     }
     if (pollers[1].revents & POLLIN) signals_.respond();
-    if (pollers[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    if (pollers[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
         if (!readAvailable()) terminal_.hangUp();
     }
 }
