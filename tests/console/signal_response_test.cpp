@@ -90,6 +90,33 @@ TEST(SignalResponse, ASuspensionRestoresTheTerminalAndTheReturnTakesItOverAgain)
     EXPECT_NE(std::string::npos, pty.shown().find(std::string(Renderer::takeOverSequence())));
 }
 
+TEST(SignalResponse, ASignalThatComesDuringTheWaitWakesIt) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        Terminal terminal(pty.slave, false);
+        terminal.takeOver();
+        SignalPipe pipe;
+        pipe.install();
+        SignalResponse signals(pipe, &terminal, nullptr);
+        TerminalKeys keys(terminal, signals, true);
+        keys.readKey();
+        _exit(3);
+    }
+    // Once the take-over is on the terminal, the child is in its wait (or about to be).
+    std::string shown;
+    for (int tries = 0; tries < 100 && shown.empty(); ++tries) shown += pty.shown(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(child, SIGTERM);
+    auto ended = waitChild(child);
+    if (!ended) ::kill(child, SIGKILL);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGTERM);
+    EXPECT_TRUE(sameSettings(before, pty.settings()));
+}
+
 TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
     PtyPair pty;
     Terminal terminal(pty.slave, false);
