@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,24 @@ TEST_F(RedirectedInput, ASignalWhileWaitingIsAnsweredAndTheWaitGoesOn) {
     send("k");
     EXPECT_EQ(Key::character('k'), keys.readKey());
     EXPECT_EQ(0, pipe.takeSignal());  // answered, so the wait does not spin on it
+}
+
+TEST(RedirectedFile, AFileGivesItsBytesAndThenTheEndOfInput) {
+    char name[] = "/tmp/stream_keys_XXXXXX";
+    int file = ::mkstemp(name);
+    ASSERT_GE(file, 0);
+    ::unlink(name);
+    ASSERT_EQ(3, ::write(file, "1\r\n", 3));
+    ::lseek(file, 0, SEEK_SET);
+    SignalPipe pipe;
+    SignalResponse signals(pipe, nullptr, nullptr);
+    StreamKeys keys(file, signals);
+    for (Key expected : {Key::character('1'), Key::character(13), Key::character(10),
+                         Key::of(KeyCode::endOfInput), Key::of(KeyCode::endOfInput)}) {
+        EXPECT_TRUE(keys.keyWaiting());
+        EXPECT_EQ(expected, keys.readKey());
+    }
+    ::close(file);
 }
 
 }  // namespace
