@@ -12,6 +12,7 @@ namespace {
 constexpr int textColumn = 18;
 constexpr std::string_view notice = "You must select 1-10 from the MAIN MENU.";
 constexpr std::string_view prompt = "Press <ENTER> to return to the MAIN MENU.";
+static_assert(notice.size() == 40 && prompt.size() == 41);
 
 }  // namespace
 
