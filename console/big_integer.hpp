@@ -1,0 +1,32 @@
+#pragma once
+// A small unsigned integer of fixed capacity, just enough to compare a decimal
+// value with the halfway point between two doubles exactly: it is built from a
+// 64-bit number, multiplied by powers of five, shifted left and compared.
+
+#include <array>
+#include <cstdint>
+
+namespace tasvenko {
+
+class BigInteger {
+  public:
+    explicit BigInteger(std::uint64_t value);
+
+    void multiplyByPowerOfFive(int exponent);
+    void shiftLeft(int bits);
+
+    // -1, 0 or 1 as this is less than, equal to or greater than other.
+    int compare(const BigInteger& other) const;
+
+    // The comparisons of the decimal conversion stay under 900 bits.
+    static constexpr int capacityBits = 1536;
+
+  private:
+    void multiplyBySmall(std::uint32_t factor);
+
+    static constexpr int limbBits = 32;
+    std::array<std::uint32_t, capacityBits / limbBits> limbs_{};  // least significant first
+    int used_ = 0;
+};
+
+}  // namespace tasvenko
