@@ -1,0 +1,106 @@
+// Start-up time and peak memory. Each run starts the program in a fresh
+// pseudo-terminal and times from just before the fork to the first byte read
+// back (the first output the program writes); the median over many runs is set
+// beside a minimal program that opens /dev/tty and writes one byte, measured the
+// same way, the runs of the two taken in turn. The time until the first frame
+// is complete (the last byte before the line goes quiet) is shown as well.
+// Peak resident memory comes from wait4 when the program is reaped: after each
+// start-up run, and after one run of a whole session that ends at the exit
+// entry. Run:
+//   ./build-bench/bench/measure_startup build-bench/tasvenko
+//       build-bench/bench/measure_startup_reference
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "figure_line.hpp"
+#include "pty_process.hpp"
+
+namespace {
+
+using tasvenko::bench::median;
+using tasvenko::bench::nowNanoseconds;
+using tasvenko::bench::PtyProcess;
+
+constexpr int runs = 100;
+constexpr int frameQuietMs = 30;     // the first frame is written in one piece
+constexpr int sessionQuietMs = 200;  // a screen answered a key
+
+struct StartUps {
+    std::vector<double> firstByte;      // microseconds
+    std::vector<double> frameComplete;  // microseconds
+    long maxResidentKiB = 0;
+};
+
+void startOnce(const std::string& program, StartUps& startUps) {
+    long long start = nowNanoseconds();
+    PtyProcess process(program);
+    if (process.readSome(5000) == 0) {
+        std::fprintf(stderr, "%s wrote nothing\n", program.c_str());
+        std::exit(1);
+    }
+    long long firstByte = nowNanoseconds();
+    long long last = std::max(firstByte, process.readUntilQuiet(frameQuietMs));
+    startUps.firstByte.push_back(static_cast<double>(firstByte - start) / 1000.0);
+    startUps.frameComplete.push_back(static_cast<double>(last - start) / 1000.0);
+    tasvenko::bench::Reaped reaped = process.reap(SIGTERM);
+    startUps.maxResidentKiB = std::max(startUps.maxResidentKiB, reaped.maxResidentKiB);
+}
+
+// The whole reference session: calculation 1 with 2 and 3, then the exit entry.
+long sessionResidentKiB(const std::string& program) {
+    PtyProcess process(program);
+    process.readUntilQuiet(sessionQuietMs);
+    for (const char* keys : {"\r", "1\r", "2\r", "3\r", "\r", "10\r"}) {
+        process.type(keys);
+        process.readUntilQuiet(sessionQuietMs);
+    }
+    tasvenko::bench::Reaped reaped = process.reap(0);
+    if (!WIFEXITED(reaped.status) || WEXITSTATUS(reaped.status) != 0) {
+        std::fprintf(stderr, "the session did not end with status 0 (wait status %d)\n",
+                     reaped.status);
+        std::exit(1);
+    }
+    return reaped.maxResidentKiB;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM START-UP-REFERENCE\n", argv[0]);
+        return 2;
+    }
+    StartUps ours, reference;
+    for (int run = 0; run < runs; ++run) {
+        startOnce(argv[1], ours);
+        startOnce(argv[2], reference);
+    }
+    long sessionKiB = sessionResidentKiB(argv[1]);
+    long peakKiB = std::max(ours.maxResidentKiB, sessionKiB);
+
+    std::printf("start-up, program          first byte %7.1f us, first frame complete %7.1f us\n",
+                median(ours.firstByte), median(ours.frameComplete));
+    std::printf("start-up, open and write   first byte %7.1f us (%d runs each)\n",
+                median(reference.firstByte), runs);
+    std::printf(
+        "peak resident memory       program %ld KiB (start-up %ld, whole session %ld), "
+        "reference %ld KiB\n",
+        peakKiB, ours.maxResidentKiB, sessionKiB, reference.maxResidentKiB);
+
+    using tasvenko::bench::decimals;
+    double ratio = median(ours.firstByte) / median(reference.firstByte);
+    tasvenko::bench::printFigure("7 start-up to first output, median / open-and-write",
+                                 decimals(ratio, 2) + "x (" + decimals(median(ours.firstByte), 0) +
+                                     " / " + decimals(median(reference.firstByte), 0) + " us)",
+                                 "<= 1.2x", ratio <= 1.2);
+    constexpr long limitKiB = 4 * 1024;
+    tasvenko::bench::printFigure("7 peak resident memory",
+                                 decimals(static_cast<double>(peakKiB) / 1024.0, 2) + " MiB",
+                                 "< 4 MiB", peakKiB < limitKiB);
+    return 0;
+}
