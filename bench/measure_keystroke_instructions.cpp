@@ -1,25 +1,33 @@
 // The instructions one keystroke costs, counted by callgrind between two
-// toggles. The whole program runs in-process: the title screen, Enter, then the
-// main menu's entry box. Two measurements, one per run:
-//   key    one character typed into the box: its byte decoded, the edit, and
-//          the frame that shows it rendered and written
+// toggles. The program runs in-process on the real terminal layer over a
+// pseudo-terminal: its keys are read from the terminal and decoded, its frames
+// rendered and written there. This program plays the person at the other end,
+// typing a byte only when the program asks for a key (so every key is
+// answered with a frame) and reading what is written back. The title screen,
+// Enter, then the main menu's entry box. Two measurements, one per run:
+//   key    the second character typed into the box: the byte read and
+//          decoded, the edit, the check that no key waits, and the frame that
+//          shows it rendered and written
 //   frame  one full-frame present: the main menu drawn from nothing (the
-//          renderer forgets what the terminal shows first)
+//          display forgets what the terminal shows first)
 // Run (tools/run-bench does this and reads "Collected"):
 //   valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=/dev/null
 //     ./build-bench/bench/measure_keystroke_instructions key
 
 #include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 
-#include "console/key_decoder.hpp"
-#include "console/renderer.hpp"
+#include "console/signal_pipe.hpp"
+#include "console/signal_response.hpp"
+#include "console/terminal.hpp"
+#include "console/terminal_display.hpp"
+#include "console/terminal_keys.hpp"
 #include "shell/main_loop.hpp"
 
 namespace {
@@ -28,70 +36,87 @@ using tasvenko::Key;
 
 enum class Measured { key, frame };
 
-// The bytes a person types: Enter at the title, then "1" and the measured "0"
-// in the menu's entry box. Nothing is ever waiting, so each key gets a frame.
+// Enter at the title, then "1" and the measured "0" in the menu's entry box.
 constexpr std::string_view typed = "\r10";
-constexpr std::size_t measuredKeyIndex = 2;
+constexpr std::size_t measuredKey = 2;
 constexpr int fullFramePresent = 2;  // the main menu's first frame
 
-class DecodedKeys : public tasvenko::KeySource {
+// The person at the terminal: types the next byte when a key is asked for,
+// and keeps reading what the program writes so the terminal never fills up.
+class Typist {
   public:
-    explicit DecodedKeys(Measured measured) : measured_(measured) {}
-    Key readKey() override {
-        if (auto key = decoder_.next()) return *key;
-        if (next_ == typed.size()) return Key::of(tasvenko::KeyCode::endOfInput);
-        if (measured_ == Measured::key && next_ == measuredKeyIndex) {
-            CALLGRIND_TOGGLE_COLLECT;
-            measuring = true;
-        }
-        decoder_.add(static_cast<std::uint8_t>(typed[next_++]));
-        return decoder_.next().value_or(Key::of(tasvenko::KeyCode::noCharacter));
+    explicit Typist(int master) : master_(master) {
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
-    bool keyWaiting() override { return decoder_.hasPending(); }
-    void discardTypeAhead() override { decoder_.discard(); }
+    bool typeNext() {
+        drain();
+        if (next_ == typed.size()) return false;
+        if (::write(master_, &typed[next_], 1) != 1) std::perror("write");
+        ++next_;
+        return true;
+    }
+    std::size_t typedCount() const { return next_; }
+    void drain() {
+        char bytes[65536];
+        while (::read(master_, bytes, sizeof bytes) > 0) {
+        }
+    }
+
+  private:
+    int master_;
+    std::size_t next_ = 0;
+};
+
+// The terminal's key source, with the measurement started as the measured
+// key's byte is read.
+class MeasuredKeys : public tasvenko::KeySource {
+  public:
+    MeasuredKeys(tasvenko::KeySource& keys, Typist& typist, Measured measured)
+        : keys_(keys), typist_(typist), measured_(measured) {}
+    Key readKey() override {
+        if (!typist_.typeNext()) return Key::of(tasvenko::KeyCode::endOfInput);
+        if (measured_ == Measured::key && typist_.typedCount() == measuredKey + 1) {
+            measuring = true;
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+        return keys_.readKey();
+    }
+    bool keyWaiting() override { return keys_.keyWaiting(); }
+    void discardTypeAhead() override { keys_.discardTypeAhead(); }
 
     bool measuring = false;
 
   private:
+    tasvenko::KeySource& keys_;
+    Typist& typist_;
     Measured measured_;
-    tasvenko::KeyDecoder decoder_;
-    std::size_t next_ = 0;
 };
 
-// Renders each frame into one reused buffer and writes it out, as the terminal
-// display does.
-class WritingDisplay : public tasvenko::Display {
+// The terminal display, with the measurement ended after the frame that
+// answers the measured key, or taken around one full frame.
+class MeasuredDisplay : public tasvenko::Display {
   public:
-    WritingDisplay(Measured measured, DecodedKeys& keys, int fd)
-        : measured_(measured), keys_(keys), fd_(fd) {
-        renderer_.resize(tasvenko::screenRows, tasvenko::screenColumns);
-    }
+    MeasuredDisplay(tasvenko::TerminalDisplay& display, MeasuredKeys& keys, Measured measured)
+        : display_(display), keys_(keys), measured_(measured) {}
     void present(const tasvenko::TextScreen& screen) override {
         bool fullFrame = measured_ == Measured::frame && ++presents_ == fullFramePresent;
         if (fullFrame) {
-            renderer_.invalidate();
+            display_.resize(tasvenko::screenRows, tasvenko::screenColumns);
             CALLGRIND_TOGGLE_COLLECT;
         }
-        frame_.clear();
-        renderer_.render(screen, frame_);
-        if (::write(fd_, frame_.data(), frame_.size()) < 0) std::perror("write");
+        display_.present(screen);
         if (fullFrame || keys_.measuring) {
             CALLGRIND_TOGGLE_COLLECT;
             keys_.measuring = false;
-            bytes = frame_.size();
         }
     }
-    void bell() override {}
-
-    std::size_t bytes = 0;  // of the measured frame
+    void bell() override { display_.bell(); }
 
   private:
+    tasvenko::TerminalDisplay& display_;
+    MeasuredKeys& keys_;
     Measured measured_;
-    DecodedKeys& keys_;
-    int fd_;
     int presents_ = 0;
-    tasvenko::Renderer renderer_{tasvenko::TerminalCapabilities{}};
-    std::string frame_;
 };
 
 }  // namespace
@@ -102,16 +127,35 @@ int main(int argc, char** argv) {
         return 2;
     }
     Measured measured = std::strcmp(argv[1], "key") == 0 ? Measured::key : Measured::frame;
-    int sink = ::open("/dev/null", O_WRONLY);
-    DecodedKeys keys(measured);
-    WritingDisplay display(measured, keys, sink);
-    tasvenko::Console console(keys, display);
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = tasvenko::screenRows;
+    size.ws_col = tasvenko::screenColumns;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        std::perror("openpty");
+        return 1;
+    }
+    tasvenko::SignalPipe signalPipe;
+    tasvenko::Terminal terminal(slave, false);
+    if (!terminal.takeOver()) return 1;
+    tasvenko::TerminalDisplay display(terminal, tasvenko::TerminalCapabilities{},
+                                      tasvenko::WindowSize{size.ws_row, size.ws_col});
+    tasvenko::SignalResponse signals(signalPipe, &terminal, &display);
+    tasvenko::TerminalKeys terminalKeys(terminal, signals, true);
+
+    Typist typist(master);
+    MeasuredKeys keys(terminalKeys, typist, measured);
+    MeasuredDisplay measuredDisplay(display, keys, measured);
+    tasvenko::Console console(keys, measuredDisplay);
     try {
         tasvenko::MainLoop(console);
     } catch (const tasvenko::ProgramStop&) {
         // The typed bytes ran out inside the menu's entry: the end of the run.
     }
-    std::printf("measured %s: a frame of %zu bytes\n", argv[1], display.bytes);
-    ::close(sink);
+    terminal.restore();
+    typist.drain();
+    std::printf("measured: %s\n", argv[1]);
+    close(slave);
+    close(master);
     return 0;
 }
