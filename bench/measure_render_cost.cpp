@@ -61,6 +61,13 @@ int main() {
          },
          noTarget},
         {"character typed, cursor in place", plain, none, [](TextScreen& s) { s.putChar('4'); }, 2},
+        {"character rubbed out (Backspace)", plain, [](TextScreen& s) { s.putText("12"); },
+         [](TextScreen& s) {
+             s.stepBack();
+             s.putChar(' ');
+             s.stepBack();
+         },
+         noTarget},
         {"unchanged screen", plain, none, none, 0},
         {"cursor one cell left", plain, [](TextScreen& s) { s.placeCursor(20, 45); },
          [](TextScreen& s) { s.stepBack(); }, 4},

@@ -2,11 +2,12 @@
 // sends only the cells that differ, choosing per gap the cheapest way to get
 // there. Everything it sends (CSI is ESC [; a count left out means 1):
 //
-//   CSI ? 7 l        autowrap off, on take-over: a glyph in the last column leaves
-//                    the cursor there, so the bottom-right cell never scrolls
+//   CSI ? 7 l        autowrap off, on take-over and before a full redraw: a glyph
+//                    in the last column leaves the cursor there, so the
+//                    bottom-right cell never scrolls
 //   CSI ? 7 h        autowrap on again, on restore
-//   CSI ? 25 l       hide the cursor (outside line entry, and while a frame jumps
-//                    about the screen)
+//   CSI ? 25 l       hide the cursor (outside line entry, and while a frame
+//                    takes it off its row)
 //   CSI ? 25 h       show the cursor
 //   CSI 4 SP q       steady underline cursor (overwrite mode)
 //   CSI 2 SP q       steady block cursor (insert mode)
@@ -41,6 +42,7 @@
 namespace tasvenko {
 namespace {
 
+constexpr std::string_view autowrapOffSequence = "\x1b[?7l";
 constexpr std::string_view hideCursorSequence = "\x1b[?25l";
 constexpr std::string_view showCursorSequence = "\x1b[?25h";
 constexpr std::string_view clearSequence = "\x1b[0m\x1b[H\x1b[2J";
@@ -154,10 +156,11 @@ void Renderer::render(const TextScreen& screen, std::string& out) {
     }
     if (!shownKnown_) startFullFrame(out);
     std::string changes;
-    bool jumped = drawChangedCells(screen, changes);
-    // A cursor left visible would be seen flying over the screen; one that only
-    // advances glyph by glyph, as when a character is typed, may stay.
-    if (jumped && cursorVisible_ != false) hideCursor(out);
+    bool leftTheRow = drawChangedCells(screen, changes);
+    // A visible cursor taken to other rows would be seen flying over the
+    // screen; kept on its row, as while typing or deleting in an entry, it may
+    // stay, which spares two sequences on every key press.
+    if (leftTheRow && cursorVisible_ != false) hideCursor(out);
     out += changes;
     if (screen.cursorShape() == CursorShape::hidden) {
         if (cursorVisible_ != false) hideCursor(out);
@@ -186,15 +189,17 @@ void Renderer::drawNotice(std::string& out) {
 
 void Renderer::startFullFrame(std::string& out) {
     hideCursor(out);
+    // Whatever ran meanwhile may have turned autowrap back on.
+    out += autowrapOffSequence;
     out += clearSequence;
     pen_ = Pen{};
     cursor_ = CursorPosition{1, 1};
 }
 
 // Writes every cell that differs from what the terminal shows (every cell when
-// that is unknown); tells whether the cursor had to jump.
+// that is unknown); tells whether the cursor had to leave its row.
 bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
-    bool jumped = false;
+    bool leftTheRow = false;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             Cell cell = screen.cell(row, column);
@@ -202,25 +207,23 @@ bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
                 shown_[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] == cell) {
                 continue;
             }
-            if (moveToCell(row, column, out)) jumped = true;
+            if (!cursor_ || cursor_->row != row) leftTheRow = true;
+            moveToCell(row, column, out);
             putGlyph(row, column, cell, out);
         }
     }
     shownKnown_ = true;
-    return jumped;
+    return leftTheRow;
 }
 
-// Brings the cursor to the cell; tells whether that took a cursor movement
-// rather than glyphs written again.
-bool Renderer::moveToCell(int row, int column, std::string& out) {
+void Renderer::moveToCell(int row, int column, std::string& out) {
     CursorPosition target{row, column};
     std::string motion = cursorMotion(cursor_, target);
-    if (motion.empty()) return false;
+    if (motion.empty()) return;
     std::string rewrite;
     bool rewritten = gapRewrite(row, column, rewrite) && rewrite.size() < motion.size();
     out += rewritten ? rewrite : motion;
     cursor_ = target;
-    return !rewritten;
 }
 
 // The unchanged cells between the cursor and the target written again, when

@@ -47,7 +47,7 @@ class Renderer {
     void drawNotice(std::string& out);
     void startFullFrame(std::string& out);
     bool drawChangedCells(const TextScreen& screen, std::string& out);
-    bool moveToCell(int row, int column, std::string& out);
+    void moveToCell(int row, int column, std::string& out);
     bool gapRewrite(int row, int column, std::string& out) const;
     void setPen(std::uint8_t attr, std::string& out);
     void putGlyph(int row, int column, Cell cell, std::string& out);

@@ -17,7 +17,7 @@ using testing::drawSampleMainMenu;
 using testing::unknownColor;
 using testing::VtermScreen;
 
-std::string hex(std::string_view bytes) {
+std::string escaped(std::string_view bytes) {
     std::ostringstream text;
     for (unsigned char byte : bytes) {
         if (byte == 0x1b) {
@@ -83,7 +83,7 @@ std::string badBytes(std::string_view bytes, bool utf8) {
             ok = intermediate.empty() && !isPrivate &&
                  std::string_view("HABCDEFGd").find(final) != std::string_view::npos;
         }
-        if (!ok) return "unexpected sequence " + hex(bytes.substr(i, j + 1 - i));
+        if (!ok) return "unexpected sequence " + escaped(bytes.substr(i, j + 1 - i));
         i = j;
     }
     return {};
@@ -99,7 +99,7 @@ struct Terminal {
     std::string frame(const TextScreen& screen) {
         std::string bytes;
         renderer.render(screen, bytes);
-        EXPECT_EQ(badBytes(bytes, capabilities.utf8), "") << hex(bytes);
+        EXPECT_EQ(badBytes(bytes, capabilities.utf8), "") << escaped(bytes);
         vterm.feed(bytes);
         return bytes;
     }
@@ -112,7 +112,7 @@ struct Terminal {
     }
     // What some other program might have left: colours, text, a moved cursor.
     void scribble() {
-        vterm.feed("\x1b[1;31;44m\x1b[3;5Hscribble\x1b[?25h\x1b[4 q\x1b[40;10Hmore\x1b[7m");
+        vterm.feed("\x1b[1;31;44m\x1b[3;5Hscribble\x1b[?25h\x1b[?7h\x1b[4 q\x1b[40;10Hmore\x1b[7m");
     }
     std::string outsideTheScreen() const {
         std::ostringstream report;
@@ -229,7 +229,8 @@ TEST(Renderer, TypicalChangesSendOnlyWhatChanged) {
             SCOPED_TRACE(step.name);
             step.change(screen);
             std::string bytes = terminal.frame(screen);
-            EXPECT_EQ(terminal.differences(screen), "") << hex(bytes);
+            EXPECT_EQ(terminal.differences(screen), "") << escaped(bytes);
+            EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "no full redraw for a change";
             EXPECT_EQ(terminal.frame(screen), "");
         }
     }
@@ -241,6 +242,7 @@ TEST(Renderer, SmallChangesCostFewBytes) {
         const char* name;
         std::function<void(TextScreen&)> change;
         std::string_view bytes;
+        std::string_view typedBefore = {};
     };
     const Case cases[] = {
         {"nothing changed", [](TextScreen&) {}, ""},
@@ -260,15 +262,24 @@ TEST(Renderer, SmallChangesCostFewBytes) {
              s.setCursorShape(CursorShape::underline);
          },
          "1 3\x1b[3D"},
+        // The cursor stays visible on its row.
+        {"digit rubbed out",
+         [](TextScreen& s) {
+             s.stepBack();
+             s.putChar(' ');
+             s.stepBack();
+         },
+         "\x1b[D \x1b[D", "12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Terminal terminal;
         TextScreen screen;
         drawSampleMainMenu(screen);
+        screen.putText(c.typedBefore);
         terminal.frame(screen);
         c.change(screen);
-        EXPECT_EQ(hex(terminal.frame(screen)), hex(c.bytes));
+        EXPECT_EQ(escaped(terminal.frame(screen)), escaped(c.bytes));
         EXPECT_EQ(terminal.differences(screen), "");
     }
 }
@@ -284,9 +295,9 @@ TEST(Renderer, CursorAtThePendingWrapStandsInColumn80) {
         screen.setCursorShape(CursorShape::underline);
         terminal.frame(screen);
         screen.putChar('a');
-        EXPECT_EQ(hex(terminal.frame(screen)), "a");
+        EXPECT_EQ(escaped(terminal.frame(screen)), "a");
         screen.putChar('b');  // into column 80; the cursor waits in column 81
-        EXPECT_EQ(hex(terminal.frame(screen)), columns == 80 ? "b" : "b\\x1b[D");
+        EXPECT_EQ(escaped(terminal.frame(screen)), columns == 80 ? "b" : "b\\x1b[D");
         EXPECT_EQ(terminal.differences(screen), "");
     }
 }
@@ -310,14 +321,14 @@ TEST(Renderer, ColoursInThePcOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.foreground) + " on " + std::to_string(c.background));
         EXPECT_EQ(
-            hex(penChange(Pen{}, penOf(attributeOf(c.foreground, c.background)), c.truecolor)),
-            hex(c.bytes));
+            escaped(penChange(Pen{}, penOf(attributeOf(c.foreground, c.background)), c.truecolor)),
+            escaped(c.bytes));
     }
     // Unknown pen: every rendition reset first, so no bold or reverse survives.
-    EXPECT_EQ(hex(penChange(std::nullopt, penOf(0x1F), false)), hex("\x1b[0;97;44m"));
+    EXPECT_EQ(escaped(penChange(std::nullopt, penOf(0x1F), false)), escaped("\x1b[0;97;44m"));
     // Only what differs.
-    EXPECT_EQ(hex(penChange(penOf(0x1F), penOf(0x1E), false)), hex("\x1b[93m"));
-    EXPECT_EQ(hex(penChange(penOf(0x9F), penOf(0x1F), false)), hex("\x1b[25m"));
+    EXPECT_EQ(escaped(penChange(penOf(0x1F), penOf(0x1E), false)), escaped("\x1b[93m"));
+    EXPECT_EQ(escaped(penChange(penOf(0x9F), penOf(0x1F), false)), escaped("\x1b[25m"));
 }
 
 TEST(Renderer, InvalidateRedrawsEverythingOverWhateverIsThere) {
@@ -330,6 +341,10 @@ TEST(Renderer, InvalidateRedrawsEverythingOverWhateverIsThere) {
     terminal.renderer.invalidate();
     terminal.frame(screen);
     EXPECT_EQ(terminal.differences(screen), "");
+    // Autowrap, turned on by the scribbler, is off again.
+    terminal.vterm.feed("\x1b[1;80Hxy");
+    EXPECT_EQ(terminal.vterm.cell(1, 80).character, U'y');
+    EXPECT_EQ(terminal.vterm.cell(2, 1).character, U' ');
 }
 
 TEST(Renderer, ResizeToLargerSmallerAndBack) {
@@ -447,7 +462,7 @@ TEST(Renderer, RandomChangesAlwaysMatchTheTerminal) {
             }
             std::string bytes = terminal.frame(screen);
             std::string differences = terminal.differences(screen);
-            ASSERT_EQ(differences, "") << "frame " << frame << ": " << hex(bytes);
+            ASSERT_EQ(differences, "") << "frame " << frame << ": " << escaped(bytes);
         }
         EXPECT_EQ(terminal.outsideTheScreen(), "");
     }
