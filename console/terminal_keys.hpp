@@ -34,7 +34,9 @@ class TerminalKeys : public KeySource {
     SignalResponse& signals_;
     KeyDecoder decoder_;
     // Larger than the terminal's input queue, so one read takes all that waits.
-    std::array<std::uint8_t, 65536> bytes_{};
+    // Not zeroed: only what read() put there is looked at, and 64 KiB of zeros
+    // would cost every start 16 pages.
+    std::array<std::uint8_t, 65536> bytes_;
     std::size_t count_ = 0;  // bytes_[next_] to bytes_[count_ - 1]: read, not yet decoded
     std::size_t next_ = 0;
 };
