@@ -34,6 +34,7 @@ struct StartUps {
     std::vector<double> firstByte;      // microseconds
     std::vector<double> frameComplete;  // microseconds
     long maxResidentKiB = 0;
+    std::vector<double> minorFaults;  // page faults of the whole run
 };
 
 void startOnce(const std::string& program, StartUps& startUps) {
@@ -49,6 +50,7 @@ void startOnce(const std::string& program, StartUps& startUps) {
     startUps.frameComplete.push_back(static_cast<double>(last - start) / 1000.0);
     tasvenko::bench::Reaped reaped = process.reap(SIGTERM);
     startUps.maxResidentKiB = std::max(startUps.maxResidentKiB, reaped.maxResidentKiB);
+    startUps.minorFaults.push_back(static_cast<double>(reaped.minorFaults));
 }
 
 // The whole reference session: calculation 1 with 2 and 3, then the exit entry.
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
                 median(ours.firstByte), median(ours.frameComplete));
     std::printf("start-up, open and write   first byte %7.1f us (%d runs each)\n",
                 median(reference.firstByte), runs);
+    std::printf("page faults (median)       program %.0f, reference %.0f\n",
+                median(ours.minorFaults), median(reference.minorFaults));
     std::printf(
         "peak resident memory       program %ld KiB (start-up %ld, whole session %ld), "
         "reference %ld KiB\n",

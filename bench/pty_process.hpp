@@ -37,6 +37,7 @@ inline double median(std::vector<double> values) {
 struct Reaped {
     int status = 0;
     long maxResidentKiB = 0;
+    long minorFaults = 0;
 };
 
 class PtyProcess {
@@ -116,6 +117,7 @@ class PtyProcess {
         }
         pid_ = -1;
         reaped.maxResidentKiB = usage.ru_maxrss;
+        reaped.minorFaults = usage.ru_minflt;
         return reaped;
     }
 
