@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -28,12 +29,15 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eight digits are loaded little-endian");
+
 // Reads the text from a position on; past the end it sees a NUL, which fits no rule.
 class Reader {
   public:
     explicit Reader(std::string_view text) : text_(text) {}
 
     char peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
+    unsigned peekDigit() const { return static_cast<unsigned char>(peek()) - unsigned{'0'}; }
     void advance() { ++position_; }
     std::size_t position() const { return position_; }
     void skipLeadingBlanks() {
@@ -48,8 +52,41 @@ class Reader {
         advance();
         return c == '-';
     }
+    // Eight digits in a row as one number (the first character in the lowest
+    // byte of a little-endian load), read in one step: most entries
+    // with many digits have no blanks between them.
+    bool takeEightDigits(std::uint32_t& value) {
+        if (text_.size() - position_ < 8) return false;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text_.data() + position_, sizeof bytes);
+        if (!areEightDigits(bytes)) return false;
+        value = eightDigitsValue(bytes);
+        position_ += 8;
+        return true;
+    }
 
   private:
+    static constexpr std::uint64_t eachByte(std::uint8_t byte) {
+        return 0x0101010101010101u * byte;
+    }
+    static bool areEightDigits(std::uint64_t bytes) {
+        // A byte is a digit when its high half is 3 and adding 6 keeps it 3.
+        const std::uint64_t highHalves = bytes & eachByte(0xF0);
+        const std::uint64_t carried = (bytes + eachByte(0x06)) & eachByte(0xF0);
+        return (highHalves | (carried >> 4)) == eachByte(0x33);
+    }
+    // Combines neighbouring digits into pairs, then pairs into fours, then the
+    // two fours; the first character is the lowest byte.
+    static std::uint32_t eightDigitsValue(std::uint64_t bytes) {
+        bytes -= eachByte('0');
+        bytes = bytes * 10 + (bytes >> 8);
+        constexpr std::uint64_t pairMask = 0x000000FF000000FFu;
+        constexpr std::uint64_t outerFactor = 100 + (std::uint64_t{1000000} << 32);
+        constexpr std::uint64_t innerFactor = 1 + (std::uint64_t{10000} << 32);
+        return static_cast<std::uint32_t>(
+            ((bytes & pairMask) * outerFactor + ((bytes >> 16) & pairMask) * innerFactor) >> 32);
+    }
+
     std::string_view text_;
     std::size_t position_ = 0;
 };
@@ -60,7 +97,7 @@ struct DecimalNumber {
     int keptDigits = 0;
     bool droppedDigits = false;
     bool point = false;
-    int fractionDigits = 0;  // typed after the point, zeros included
+    long long fractionDigits = 0;  // typed after the point, zeros included
     bool exponentLetter = false;
     long long digitScale = 0;  // power of ten that places the kept digits
     long long typedExponent = 0;
@@ -70,20 +107,6 @@ struct DecimalNumber {
                                            largestDecimalExponent));
     }
 };
-
-void takeMantissaDigit(DecimalNumber& number, char c) {
-    if (number.point) ++number.fractionDigits;
-    if (c == '0' && number.keptDigits == 0) {
-        if (number.point) --number.digitScale;
-    } else if (number.keptDigits < keptDigitCount) {
-        number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
-        ++number.keptDigits;
-        if (number.point) --number.digitScale;
-    } else {
-        number.droppedDigits = true;
-        if (!number.point) ++number.digitScale;
-    }
-}
 
 void readExponent(Reader& reader, DecimalNumber& number) {
     const char letter = reader.peek();
@@ -101,24 +124,71 @@ void readExponent(Reader& reader, DecimalNumber& number) {
     number.typedExponent = negative ? -magnitude : magnitude;
 }
 
+// The mantissa's state lives in locals here: this loop is where the time goes.
 DecimalNumber readDecimal(Reader& reader) {
     DecimalNumber number;
     reader.skipInnerBlanks();
     number.negative = reader.takeSign().value_or(false);
-    for (reader.skipInnerBlanks();; reader.skipInnerBlanks()) {
+    std::uint64_t digits = 0;
+    int kept = 0;
+    long long fractionDigits = 0;
+    long long scale = 0;
+    bool point = false;
+    bool dropped = false;
+    for (;;) {
         const char c = reader.peek();
         if (isDigit(c)) {
-            takeMantissaDigit(number, c);
-        } else if (c == '.' && !number.point) {
-            number.point = true;
+            // A run of digits: eight at a time while they are all kept, then
+            // one at a time up to the 19th, then those that are dropped.
+            const std::size_t runStart = reader.position();
+            std::uint32_t eight;
+            while (kept + 8 <= keptDigitCount && (digits != 0 || reader.peek() != '0') &&
+                   reader.takeEightDigits(eight)) {
+                digits = digits * 100000000 + eight;
+                kept += 8;
+            }
+            for (unsigned digit; kept < keptDigitCount && (digit = reader.peekDigit()) < 10;
+                 reader.advance()) {
+                digits = digits * 10 + digit;
+                kept += digits != 0;  // leading zeros are not kept
+            }
+            const std::size_t keptEnd = reader.position();
+            while (reader.peekDigit() < 10) reader.advance();
+            const auto read = static_cast<long long>(reader.position() - runStart);
+            const auto droppedHere = static_cast<long long>(reader.position() - keptEnd);
+            dropped = dropped || droppedHere != 0;
+            // Digits after the point move it, except dropped ones; dropped digits
+            // before the point still count for the size of the number.
+            if (point) {
+                fractionDigits += read;
+                scale -= read - droppedHere;
+            } else {
+                scale += droppedHere;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+            reader.advance();
+        } else if (isInnerBlank(c)) {
+            reader.advance();
         } else {
             break;
         }
-        reader.advance();
     }
+    number.digits = digits;
+    number.keptDigits = kept;
+    number.droppedDigits = dropped;
+    number.point = point;
+    number.fractionDigits = fractionDigits;
+    number.digitScale = scale;
     readExponent(reader, number);
     reader.skipInnerBlanks();
     return number;
+}
+
+// Entries are short; a count beyond 32 bits stops at the largest one.
+std::uint32_t lengthOf(const Reader& reader) {
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(reader.position(), std::numeric_limits<std::uint32_t>::max()));
 }
 
 bool isWithin(double value, double smallest, double largest) {
@@ -147,10 +217,9 @@ NumberScan scanDecimal(Reader& reader) {
     double value = 0.0;  // all zeros or no digit at all, whatever the sign: +0
     bool overflow = false;
     if (number.keptDigits != 0) {
-        const std::optional<double> magnitude =
-            decimalToDouble(number.digits, number.decimalExponent());
-        overflow = !magnitude;
-        if (magnitude) value = number.negative ? -*magnitude : *magnitude;
+        const RoundedDecimal rounded = decimalToDouble(number.digits, number.decimalExponent());
+        overflow = rounded.overflow;
+        if (!overflow) value = number.negative ? -rounded.magnitude : rounded.magnitude;
     }
     const bool integerForm = !number.point && !number.exponentLetter && !overflow;
 
@@ -165,13 +234,13 @@ NumberScan scanDecimal(Reader& reader) {
             break;
         case '@': suffixAccepted = fitsCurrency(number); break;
         default:
-            scan.length = reader.position();
+            scan.length = lengthOf(reader);
             scan.status = overflow ? NumberStatus::overflow : NumberStatus::ok;
             scan.value = value;
             return scan;
     }
     reader.advance();
-    scan.length = reader.position();
+    scan.length = lengthOf(reader);
     if (!suffixAccepted) {
         scan.status = NumberStatus::typeMismatch;
     } else if (overflow) {
@@ -232,10 +301,10 @@ NumberScan scanRadix(Reader& reader) {
         case '@':  // a radix value is whole and far inside the currency range: accepted
         case '!':
         case '#': break;
-        default: scan.length = reader.position(); return scan;
+        default: scan.length = lengthOf(reader); return scan;
     }
     reader.advance();
-    scan.length = reader.position();
+    scan.length = lengthOf(reader);
     return scan;
 }
 
@@ -248,13 +317,13 @@ NumberScan scanNumber(std::string_view text) {
 }
 
 double parseNumber(std::string_view text) {
-    const NumberScan scan = scanNumber(text);
-    switch (scan.status) {
+    const NumberScan result = scanNumber(text);
+    switch (result.status) {
         case NumberStatus::overflow: stopWithError(failure::overflow);
         case NumberStatus::typeMismatch: stopWithError(failure::typeMismatch);
         case NumberStatus::ok: break;
     }
-    return scan.value;
+    return result.value;
 }
 
 }  // namespace tasvenko

@@ -361,16 +361,16 @@ TEST(DecimalToDouble, ExactComparisonAgreesEverywhere) {
         const int count = std::uniform_int_distribution<int>(1, 19)(random);
         const std::uint64_t digits = std::stoull(randomDigits(random, count));
         const int exponent10 = exponent(random);
-        const std::optional<double> fast = decimalToDouble(digits, exponent10);
-        const std::optional<double> compared = decimalToDoubleByComparison(digits, exponent10);
+        const RoundedDecimal fast = decimalToDouble(digits, exponent10);
+        const RoundedDecimal compared = decimalToDoubleByComparison(digits, exponent10);
         const std::optional<double> expected =
             oracle(std::to_string(digits) + "e" + std::to_string(exponent10));
         SCOPED_TRACE(std::to_string(digits) + "e" + std::to_string(exponent10));
-        ASSERT_EQ(fast.has_value(), expected.has_value());
-        ASSERT_EQ(compared.has_value(), expected.has_value());
+        ASSERT_EQ(fast.overflow, !expected);
+        ASSERT_EQ(compared.overflow, !expected);
         if (expected) {
-            ASSERT_EQ(bitsOf(*fast), bitsOf(*expected));
-            ASSERT_EQ(bitsOf(*compared), bitsOf(*expected));
+            ASSERT_EQ(bitsOf(fast.magnitude), bitsOf(*expected));
+            ASSERT_EQ(bitsOf(compared.magnitude), bitsOf(*expected));
         }
     }
 }
