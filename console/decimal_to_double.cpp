@@ -24,17 +24,10 @@ RoundedDecimal fromBits(std::uint64_t bits) {
     return {value, false};
 }
 
-// The product of a normalised mantissa and the truncated power of five: 192
-// bits, or only the 128 leading ones, which are short of the full product by
-// less than one unit of the top word.
+// The 192-bit product of a normalised mantissa and the truncated power of five.
 struct Product {
     std::uint64_t top, middle, bottom;
 };
-
-Product multiplyLeading(std::uint64_t mantissa, const PowerOfFive& power) {
-    const Wide high = Wide{mantissa} * power.high;
-    return {static_cast<std::uint64_t>(high >> 64), static_cast<std::uint64_t>(high), 0};
-}
 
 Product multiply(std::uint64_t mantissa, const PowerOfFive& power) {
     const Wide low = Wide{mantissa} * power.low;
@@ -69,13 +62,6 @@ TopRemainder topRemainderOf(const Product& x, int lastBit) {
             std::uint64_t{1} << (shift - 1)};
 }
 
-// With the leading product alone the top word may still grow by one, which
-// only matters right below and at the halfway point.
-bool needsFullProduct(const Product& leading, int lastBit) {
-    const TopRemainder top = topRemainderOf(leading, lastBit);
-    return top.remainder == top.half || top.remainder + 1 == top.half;
-}
-
 enum class Rounding { down, tie, up, undecided };
 
 // The part of the product below the result's last bit, against half that bit.
@@ -104,15 +90,13 @@ RoundedDecimal inWideIntegers(std::uint64_t digits, int exponent10, bool alwaysC
     const std::uint64_t normalised = digits << leadingZeros;
     const PowerOfFive& power = powerOfFive(exponent10);
     const int productExponent = exponent10 + power.binaryExponent - leadingZeros;
-    Product product = multiplyLeading(normalised, power);
-    Placement placement = placementOf(product, productExponent);
-    if (placement.lastBit > 192) return {0.0, false};  // below half the smallest subnormal
-    if (alwaysCompare || needsFullProduct(product, placement.lastBit)) {
-        product = multiply(normalised, power);
-        placement = placementOf(product, productExponent);
-    }
-    const auto [lastBit, subnormal] = placement;
+    const Product product = multiply(normalised, power);
+    const auto [lastBit, subnormal] = placementOf(product, productExponent);
+    if (lastBit > 192) return {0.0, false};  // below half the smallest subnormal
 
+    // The product falls short of the true value by less than 2^64, far below the
+    // last bit (2^138 or more): the truncation is the lower candidate, unless the
+    // true value reaches the upper one, which rounding up then gives as well.
     std::uint64_t significand = lastBit == 192 ? 0 : product.top >> (lastBit - 128);
     const bool exact = exponent10 >= 0 && exponent10 <= largestExactPowerOfFive;
     Rounding rounding = alwaysCompare ? Rounding::undecided : roundingOf(product, lastBit, exact);

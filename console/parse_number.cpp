@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <optional>
 
 #include "console/decimal_to_double.hpp"
 #include "console/error_stop.hpp"
+#include "console/text_reader.hpp"
 
 namespace tasvenko {
 namespace {
@@ -28,73 +27,20 @@ bool isInnerBlank(char c) {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+bool isExponentLetter(char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eight digits are loaded little-endian");
-
-// Reads the text from a position on; past the end it sees a NUL, which fits no rule.
-class Reader {
-  public:
-    explicit Reader(std::string_view text) : text_(text) {}
-
-    char peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
-    unsigned peekDigit() const { return static_cast<unsigned char>(peek()) - unsigned{'0'}; }
-    void advance() { ++position_; }
-    std::size_t position() const { return position_; }
-    void skipLeadingBlanks() {
-        while (isLeadingBlank(peek())) advance();
-    }
-    void skipInnerBlanks() {
-        while (isInnerBlank(peek())) advance();
-    }
-    std::optional<bool> takeSign() {
-        const char c = peek();
-        if (c != '+' && c != '-') return std::nullopt;
-        advance();
-        return c == '-';
-    }
-    // Eight digits in a row as one number (the first character in the lowest
-    // byte of a little-endian load), read in one step: most entries
-    // with many digits have no blanks between them.
-    bool takeEightDigits(std::uint32_t& value) {
-        if (text_.size() - position_ < 8) return false;
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text_.data() + position_, sizeof bytes);
-        if (!areEightDigits(bytes)) return false;
-        value = eightDigitsValue(bytes);
-        position_ += 8;
-        return true;
-    }
-
-  private:
-    static constexpr std::uint64_t eachByte(std::uint8_t byte) {
-        return 0x0101010101010101u * byte;
-    }
-    static bool areEightDigits(std::uint64_t bytes) {
-        // A byte is a digit when its high half is 3 and adding 6 keeps it 3.
-        const std::uint64_t highHalves = bytes & eachByte(0xF0);
-        const std::uint64_t carried = (bytes + eachByte(0x06)) & eachByte(0xF0);
-        return (highHalves | (carried >> 4)) == eachByte(0x33);
-    }
-    // Combines neighbouring digits into pairs, then pairs into fours, then the
-    // two fours; the first character is the lowest byte.
-    static std::uint32_t eightDigitsValue(std::uint64_t bytes) {
-        bytes -= eachByte('0');
-        bytes = bytes * 10 + (bytes >> 8);
-        constexpr std::uint64_t pairMask = 0x000000FF000000FFu;
-        constexpr std::uint64_t outerFactor = 100 + (std::uint64_t{1000000} << 32);
-        constexpr std::uint64_t innerFactor = 1 + (std::uint64_t{10000} << 32);
-        return static_cast<std::uint32_t>(
-            ((bytes & pairMask) * outerFactor + ((bytes >> 16) & pairMask) * innerFactor) >> 32);
-    }
-
-    std::string_view text_;
-    std::size_t position_ = 0;
-};
+void skipLeadingBlanks(TextReader& reader) {
+    while (isLeadingBlank(reader.peek())) reader.advance();
+}
+void skipInnerBlanks(TextReader& reader) {
+    while (isInnerBlank(reader.peek())) reader.advance();
+}
 
 struct DecimalNumber {
     bool negative = false;
-    std::uint64_t digits = 0;  // the first 19 significant digits
-    int keptDigits = 0;
+    std::uint64_t digits = 0;  // the first 19 significant digits: 0 for all zeros
     bool droppedDigits = false;
     bool point = false;
     long long fractionDigits = 0;  // typed after the point, zeros included
@@ -108,85 +54,56 @@ struct DecimalNumber {
     }
 };
 
-void readExponent(Reader& reader, DecimalNumber& number) {
-    const char letter = reader.peek();
-    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
+void readExponent(TextReader& reader, DecimalNumber& number) {
+    if (!isExponentLetter(reader.peek())) return;
     reader.advance();
     number.exponentLetter = true;
-    reader.skipInnerBlanks();
+    skipInnerBlanks(reader);
     const bool negative = reader.takeSign().value_or(false);
     long long magnitude = 0;
-    for (reader.skipInnerBlanks(); isDigit(reader.peek()); reader.skipInnerBlanks()) {
-        magnitude =
-            std::min<long long>(magnitude * 10 + (reader.peek() - '0'), largestTypedExponent);
+    for (skipInnerBlanks(reader); isDigit(reader.peek()); skipInnerBlanks(reader)) {
+        magnitude = std::min<long long>(magnitude * 10 + reader.peekDigit(), largestTypedExponent);
         reader.advance();
     }
     number.typedExponent = negative ? -magnitude : magnitude;
 }
 
-// The mantissa's state lives in locals here: this loop is where the time goes.
-DecimalNumber readDecimal(Reader& reader) {
+void takeMantissaDigit(DecimalNumber& number, int& kept, unsigned digit) {
+    if (number.point) ++number.fractionDigits;
+    if (kept == keptDigitCount) {
+        number.droppedDigits = true;
+        if (!number.point) ++number.digitScale;  // still counts for the size of the number
+        return;
+    }
+    number.digits = number.digits * 10 + digit;
+    if (number.digits != 0) ++kept;  // leading zeros are not kept
+    if (number.point) --number.digitScale;
+}
+
+// The full rules: blanks anywhere, any number of digits. Out of line, so that
+// it does not crowd the plain reading that nearly every entry takes.
+[[gnu::noinline]] DecimalNumber readDecimal(TextReader& reader) {
     DecimalNumber number;
-    reader.skipInnerBlanks();
+    skipInnerBlanks(reader);
     number.negative = reader.takeSign().value_or(false);
-    std::uint64_t digits = 0;
     int kept = 0;
-    long long fractionDigits = 0;
-    long long scale = 0;
-    bool point = false;
-    bool dropped = false;
-    for (;;) {
+    for (;; reader.advance()) {
         const char c = reader.peek();
         if (isDigit(c)) {
-            // A run of digits: eight at a time while they are all kept, then
-            // one at a time up to the 19th, then those that are dropped.
-            const std::size_t runStart = reader.position();
-            std::uint32_t eight;
-            while (kept + 8 <= keptDigitCount && (digits != 0 || reader.peek() != '0') &&
-                   reader.takeEightDigits(eight)) {
-                digits = digits * 100000000 + eight;
-                kept += 8;
-            }
-            for (unsigned digit; kept < keptDigitCount && (digit = reader.peekDigit()) < 10;
-                 reader.advance()) {
-                digits = digits * 10 + digit;
-                kept += digits != 0;  // leading zeros are not kept
-            }
-            const std::size_t keptEnd = reader.position();
-            while (reader.peekDigit() < 10) reader.advance();
-            const auto read = static_cast<long long>(reader.position() - runStart);
-            const auto droppedHere = static_cast<long long>(reader.position() - keptEnd);
-            dropped = dropped || droppedHere != 0;
-            // Digits after the point move it, except dropped ones; dropped digits
-            // before the point still count for the size of the number.
-            if (point) {
-                fractionDigits += read;
-                scale -= read - droppedHere;
-            } else {
-                scale += droppedHere;
-            }
-        } else if (c == '.' && !point) {
-            point = true;
-            reader.advance();
-        } else if (isInnerBlank(c)) {
-            reader.advance();
-        } else {
+            takeMantissaDigit(number, kept, reader.peekDigit());
+        } else if (c == '.' && !number.point) {
+            number.point = true;
+        } else if (!isInnerBlank(c)) {
             break;
         }
     }
-    number.digits = digits;
-    number.keptDigits = kept;
-    number.droppedDigits = dropped;
-    number.point = point;
-    number.fractionDigits = fractionDigits;
-    number.digitScale = scale;
     readExponent(reader, number);
-    reader.skipInnerBlanks();
+    skipInnerBlanks(reader);
     return number;
 }
 
 // Entries are short; a count beyond 32 bits stops at the largest one.
-std::uint32_t lengthOf(const Reader& reader) {
+std::uint32_t lengthOf(const TextReader& reader) {
     return static_cast<std::uint32_t>(
         std::min<std::size_t>(reader.position(), std::numeric_limits<std::uint32_t>::max()));
 }
@@ -212,11 +129,61 @@ bool fitsCurrency(const DecimalNumber& number) {
     return scaled <= limit;
 }
 
-NumberScan scanDecimal(Reader& reader) {
-    const DecimalNumber number = readDecimal(reader);
+// The usual entry, read in one pass: [sign] digits [point digits] [exponent]
+// without blanks and with at most 19 significant digits. Gives false, and reads nothing,
+// when a blank or a 20th digit needs the full rules of readDecimal.
+bool readPlainDecimal(TextReader& reader, DecimalNumber& number) {
+    TextReader plain = reader;
+    std::uint64_t digits = 0;
+    long long count = 0;  // significant digits
+    const auto readRun = [&plain, &digits, &count] {
+        const long long start = count;
+        for (std::uint32_t eight; count <= keptDigitCount && plain.takeEightDigits(eight);) {
+            digits = digits * 100000000 + eight;  // wraps only when there are too many digits
+            count += 8;
+        }
+        for (unsigned digit; (digit = plain.peekDigit()) < 10; plain.advance()) {
+            digits = digits * 10 + digit;
+            ++count;
+        }
+        return count - start;
+    };
+    number.negative = plain.takeSign().value_or(false);
+    while (plain.peek() == '0') plain.advance();  // leading zeros count for nothing
+    readRun();
+    if (plain.peek() == '.') {
+        plain.advance();
+        number.point = true;
+        long long leadingZeros = 0;  // not significant, but they move the point
+        if (digits == 0) {
+            for (; plain.peek() == '0'; plain.advance()) ++leadingZeros;
+        }
+        number.fractionDigits = leadingZeros + readRun();
+        number.digitScale = -number.fractionDigits;
+    }
+    if (count > keptDigitCount) return false;
+    if (isExponentLetter(plain.peek())) {
+        plain.advance();
+        number.exponentLetter = true;
+        const bool negative = plain.takeSign().value_or(false);
+        long long magnitude = 0;
+        for (unsigned digit; (digit = plain.peekDigit()) < 10; plain.advance()) {
+            magnitude = std::min<long long>(magnitude * 10 + digit, largestTypedExponent);
+        }
+        number.typedExponent = negative ? -magnitude : magnitude;
+    }
+    if (isInnerBlank(plain.peek())) return false;
+    number.digits = digits;
+    reader = plain;
+    return true;
+}
+
+NumberScan scanDecimal(TextReader& reader) {
+    DecimalNumber number;
+    if (!readPlainDecimal(reader, number)) number = readDecimal(reader);
     double value = 0.0;  // all zeros or no digit at all, whatever the sign: +0
     bool overflow = false;
-    if (number.keptDigits != 0) {
+    if (number.digits != 0) {  // the kept digits begin with a non-zero one
         const RoundedDecimal rounded = decimalToDouble(number.digits, number.decimalExponent());
         overflow = rounded.overflow;
         if (!overflow) value = number.negative ? -rounded.magnitude : rounded.magnitude;
@@ -263,12 +230,13 @@ int radixDigit(char c, unsigned base) {
 // signed 32-bit number of its lowest 32 bits.
 double foldRadixValue(long long value) {
     constexpr long long shortRange = 65536;
-    if (value >= 0 && value < shortRange)
+    if (value >= 0 && value < shortRange) {
         return double(value >= shortRange / 2 ? value - shortRange : value);
+    }
     return double(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
-NumberScan scanRadix(Reader& reader) {
+NumberScan scanRadix(TextReader& reader) {
     reader.advance();  // the ampersand
     unsigned base = 8;
     const char marker = reader.peek();
@@ -311,8 +279,8 @@ NumberScan scanRadix(Reader& reader) {
 }  // namespace
 
 NumberScan scanNumber(std::string_view text) {
-    Reader reader(text);
-    reader.skipLeadingBlanks();
+    TextReader reader(text);
+    skipLeadingBlanks(reader);
     return reader.peek() == '&' ? scanRadix(reader) : scanDecimal(reader);
 }
 

@@ -318,7 +318,13 @@ TEST(ParseNumber, MatchesCorrectRoundingOnRandomNumbers) {
         // A mantissa of zeros reads as +0 even with a minus sign.
         const bool zero = text.find_first_of("123456789") > text.find('e');
         if (i % 2 == 1) text = "-" + text;
-        expectSameAsOracle(text, zero ? "0" : text);
+        const std::string oracleText = zero ? "0" : text;
+        // Every third number with a blank inside, which the plain reading leaves to the full rules.
+        if (i % 3 == 0) {
+            const auto at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+            text.insert(at, 1, " \t\r\n"[i % 4]);
+        }
+        expectSameAsOracle(text, oracleText);
         if (HasFatalFailure()) return;
     }
 }
