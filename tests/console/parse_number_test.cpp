@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -280,7 +279,6 @@ TEST(ParseNumber, RoundsHardCasesCorrectly) {
 
 // The oracle: the C library's correctly rounded conversion of the same digits.
 std::optional<double> oracle(const std::string& text) {
-    errno = 0;
     const double value = std::strtod(text.c_str(), nullptr);
     if (std::isinf(value)) return std::nullopt;
     return value;
