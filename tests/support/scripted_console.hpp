@@ -13,26 +13,37 @@
 namespace tasvenko::testing {
 
 // Keys from a list. Once the list is used up it reports the end of input, as
-// redirected standard input does.
+// redirected standard input does. While keys remain, keyWaiting() is true, so a
+// script arrives like a paste; pause() marks a moment after the keys so far in
+// which nothing is waiting, until the next key is read.
 class ScriptedKeys : public KeySource {
   public:
     ScriptedKeys() = default;
     explicit ScriptedKeys(std::string_view typed) { type(typed); }
 
     void type(std::string_view typed) {
-        for (char c : typed) keys_.push_back(Key::character(static_cast<std::uint8_t>(c)));
+        for (char c : typed) keys_.push_back({Key::character(static_cast<std::uint8_t>(c))});
     }
-    void press(KeyCode code) { keys_.push_back(Key::of(code)); }
-    void press(Key key) { keys_.push_back(key); }
+    void press(KeyCode code) { keys_.push_back({Key::of(code)}); }
+    void press(Key key) { keys_.push_back({key}); }
+    void pause() {
+        if (keys_.empty()) {
+            pausing_ = true;
+        } else {
+            keys_.back().pauseAfter = true;
+        }
+    }
 
     Key readKey() override {
         ++reads;
+        pausing_ = false;
         if (keys_.empty()) return Key::of(KeyCode::endOfInput);
-        Key key = keys_.front();
+        Scripted next = keys_.front();
         keys_.pop_front();
-        return key;
+        pausing_ = next.pauseAfter;
+        return next.key;
     }
-    bool keyWaiting() override { return !keys_.empty(); }
+    bool keyWaiting() override { return !pausing_ && !keys_.empty(); }
     void discardTypeAhead() override {
         discarded += static_cast<int>(keys_.size());
         keys_.clear();
@@ -43,7 +54,12 @@ class ScriptedKeys : public KeySource {
     int discarded = 0;
 
   private:
-    std::deque<Key> keys_;
+    struct Scripted {
+        Key key;
+        bool pauseAfter = false;
+    };
+    std::deque<Scripted> keys_;
+    bool pausing_ = false;
 };
 
 // Records the frames and bells the console sends.

@@ -1,0 +1,154 @@
+#include "calc/calculation_screen.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "calc/screen_texts.hpp"
+#include "console/line_entry.hpp"
+#include "console/number_format.hpp"
+#include "console/parse_number.hpp"
+#include "console/single_precision.hpp"
+#include "console/text.hpp"
+
+namespace tasvenko {
+namespace {
+
+constexpr int titleRow = 6;
+constexpr int resultRow = 13;
+
+// The single-precision values nearest to 0.001 and 0.000001 (bit patterns
+// 3A83126F and 358637BD). The kilo and mega bands multiply by these rather than
+// divide by 1000 or 1000000, which would give other shown values.
+constexpr float k1 = 0x1.0624DEp-10f;
+constexpr float k2 = 0x1.0C6F7Ap-20f;
+static_assert(k1 == 0.001f && k2 == 0.000001f);
+
+// What stands on row 13 behind the label: the value after scaling and its word.
+struct ShownResult {
+    float value = 0;
+    std::string_view unitWord;
+};
+
+// A product of two single-precision values is exact in long double, so this
+// rounds once, when the shown value is stored.
+float scaled(float result, float factor) {
+    return storeSingle(static_cast<long double>(result) * factor);
+}
+
+ShownResult twoWay(const UnitWords& words, float result) {
+    if (result >= 1) return {result, words.baseWord()};
+    return {scaled(result, 1000), words.subUnitWord()};
+}
+
+// The third band starts at 999, not 1000, and is the only one that includes
+// its upper bound.
+ShownResult fiveBand(const UnitWords& words, float result) {
+    if (result < 1) return {scaled(result, 1000), words.bandWord(1)};
+    if (result < 999) return {result, words.bandWord(2)};
+    if (result <= 999999) return {scaled(result, k1), words.bandWord(3)};
+    if (result < 100000000) return {scaled(result, k2), words.bandWord(4)};
+    return {result, words.bandWord(5)};
+}
+
+void drawBlankBlockRow(TextScreen& screen, int row, int column) {
+    screen.moveCursor(row, column);
+    screen.putLine(blankBlockRow);
+}
+
+void drawField(TextScreen& screen, int panelColumn, const QuantityField& field) {
+    const int row = field.labelRow;
+    screen.setColors(0, 7);
+    if (field.blankRowAbove) drawBlankBlockRow(screen, row - 1, panelColumn);
+    screen.moveCursor(row, panelColumn);
+    screen.putLine(field.label);
+    drawBlankBlockRow(screen, row + 1, panelColumn);
+    screen.setColors(15, 1);
+    screen.moveCursor(row, field.boxColumn);
+    screen.putLine(TextScreen::repeatChar(field.boxWidth, ' '));
+}
+
+// Beep, the message over the label and the try-again prompt below it. What is
+// typed at the prompt is neither tested nor converted, so M there does not escape.
+void refuse(Console& console, int panelColumn, int row, std::string_view message) {
+    TextScreen& screen = console.screen;
+    screen.beep();
+    screen.moveCursor(row, panelColumn);
+    screen.putLine(message);
+    screen.moveCursor(row + 1, panelColumn);
+    readLine(console, tryAgainPrompt);
+}
+
+bool isMenuEscape(std::string_view entry) {
+    return firstChar(toUpper(entry)) == "M";
+}
+
+// The band is chosen by the result itself, never by the shown value.
+ShownResult scaleResult(const ResultField& field, float result) {
+    return field.scheme == ScaleScheme::TwoWay ? twoWay(field.unitWords, result)
+                                               : fiveBand(field.unitWords, result);
+}
+
+}  // namespace
+
+std::optional<float> enterQuantity(Console& console, const CalculationSpec& spec,
+                                   const QuantityField& field) {
+    TextScreen& screen = console.screen;
+    for (;;) {
+        drawField(screen, spec.panelColumn, field);
+        screen.moveCursor(field.labelRow, field.boxColumn + 1);
+        const Text entry = readLine(console, "");
+        screen.setColors(0, 7);
+        if (isMenuEscape(entry)) return std::nullopt;
+        // Stored before any test: an entry too large stops here with "Overflow",
+        // and -0 and values that round to zero count as zero.
+        const float value = storeSingle(parseNumber(entry));
+        if (value < 0) {
+            refuse(console, spec.panelColumn, field.labelRow, field.negativeMessage);
+        } else if (value == 0) {
+            refuse(console, spec.panelColumn, field.labelRow, field.zeroMessage);
+        } else {
+            return value;
+        }
+    }
+}
+
+void showResult(Console& console, const CalculationSpec& spec, float result) {
+    TextScreen& screen = console.screen;
+    drawBlankBlockRow(screen, resultRow - 1, spec.panelColumn);
+    screen.moveCursor(resultRow, spec.panelColumn);
+    screen.putLine(spec.result.label);
+    drawBlankBlockRow(screen, resultRow + 1, spec.panelColumn);
+    screen.setColors(15, 1);
+    const ShownResult shown = scaleResult(spec.result, result);
+    screen.moveCursor(resultRow, spec.result.valueColumn);
+    screen.putText(formatSingle(shown.value));
+    screen.putLine(shown.unitWord);
+}
+
+void CalculationScreen(Console& console, const CalculationSpec& spec) {
+    TextScreen& screen = console.screen;
+    screen.setColors(0, 3);
+    screen.clearScreen();
+    screen.setColors(15, 1);
+    screen.moveCursor(2, 1);
+    screen.putLine(calculationHeader);
+    // The footer's line break on row 25 scrolls rows 1 to 24: the header ends on row 1.
+    screen.moveCursor(25, 1);
+    screen.putLine(calculationFooter);
+    screen.moveCursor(titleRow, spec.panelColumn);
+    screen.putLine(spec.title);
+
+    const std::optional<float> first = enterQuantity(console, spec, spec.first);
+    if (!first) return;
+    const std::optional<float> second = enterQuantity(console, spec, spec.second);
+    if (!second) return;
+    // Stored before anything of the result is drawn, so an overflow draws nothing.
+    const float result = storeSingle(spec.formula(*first, *second));
+    showResult(console, spec, result);
+
+    screen.setColors(15, 1);
+    screen.moveCursor(25, 1);
+    readLine(console, finalPrompt);
+}
+
+}  // namespace tasvenko
