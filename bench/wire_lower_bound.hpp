@@ -16,6 +16,8 @@
 //   only what differs (with every part unknown at first: reset, foreground,
 //   background). Going through a third pen never costs less, so charging the
 //   direct change stays a lower bound;
+// - after a glyph in column 80 the cursor stays there (autowrap is off, which
+//   the bottom-right cell needs), so going on in the next row is a move too;
 // - the cursor: a move to where a visible cursor stands, CSI ? 25 h when it
 //   becomes visible, CSI ? 25 l when it becomes hidden, CSI Ps SP q when a
 //   visible cursor takes another shape than the one last shown.
