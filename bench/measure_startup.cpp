@@ -1,9 +1,11 @@
 // Start-up time and peak memory. Each run starts the program in a fresh
-// pseudo-terminal and times from just before the fork to the first byte read
-// back (the first output the program writes); the median over many runs is set
+// pseudo-terminal and times from the child's execve (it notes the clock just
+// before, in memory shared with this process) to the first byte read back (the
+// first output the program writes); the median over many runs is set
 // beside a minimal program that opens /dev/tty and writes one byte, measured the
 // same way, the runs of the two taken in turn. The time until the first frame
-// is complete (the last byte before the line goes quiet) is shown as well.
+// is complete (the last byte before the line goes quiet) is shown as well, and
+// the first byte counted from before the fork.
 // Peak resident memory comes from wait4 when the program is reaped: after each
 // start-up run, and after one run of a whole session that ends at the exit
 // entry. Run:
@@ -31,7 +33,8 @@ constexpr int frameQuietMs = 30;     // the first frame is written in one piece
 constexpr int sessionQuietMs = 200;  // a screen answered a key
 
 struct StartUps {
-    std::vector<double> firstByte;      // microseconds
+    std::vector<double> firstByte;      // microseconds from execve
+    std::vector<double> forkAndExec;    // microseconds from before the fork
     std::vector<double> frameComplete;  // microseconds
     long maxResidentKiB = 0;
     std::vector<double> minorFaults;  // page faults of the whole run
@@ -46,8 +49,10 @@ void startOnce(const std::string& program, StartUps& startUps) {
     }
     long long firstByte = nowNanoseconds();
     long long last = std::max(firstByte, process.readUntilQuiet(frameQuietMs));
-    startUps.firstByte.push_back(static_cast<double>(firstByte - start) / 1000.0);
-    startUps.frameComplete.push_back(static_cast<double>(last - start) / 1000.0);
+    long long exec = process.execTime();
+    startUps.firstByte.push_back(static_cast<double>(firstByte - exec) / 1000.0);
+    startUps.frameComplete.push_back(static_cast<double>(last - exec) / 1000.0);
+    startUps.forkAndExec.push_back(static_cast<double>(firstByte - start) / 1000.0);
     tasvenko::bench::Reaped reaped = process.reap(SIGTERM);
     startUps.maxResidentKiB = std::max(startUps.maxResidentKiB, reaped.maxResidentKiB);
     startUps.minorFaults.push_back(static_cast<double>(reaped.minorFaults));
@@ -89,6 +94,8 @@ int main(int argc, char** argv) {
                 median(ours.firstByte), median(ours.frameComplete));
     std::printf("start-up, open and write   first byte %7.1f us (%d runs each)\n",
                 median(reference.firstByte), runs);
+    std::printf("counted from before fork   program %7.1f us, reference %7.1f us\n",
+                median(ours.forkAndExec), median(reference.forkAndExec));
     std::printf("page faults (median)       program %.0f, reference %.0f\n",
                 median(ours.minorFaults), median(reference.minorFaults));
     std::printf(
@@ -98,7 +105,7 @@ int main(int argc, char** argv) {
 
     using tasvenko::bench::decimals;
     double ratio = median(ours.firstByte) / median(reference.firstByte);
-    tasvenko::bench::printFigure("7 start-up to first output, median / open-and-write",
+    tasvenko::bench::printFigure("7 start-up, exec to first output / open-and-write",
                                  decimals(ratio, 2) + "x (" + decimals(median(ours.firstByte), 0) +
                                      " / " + decimals(median(reference.firstByte), 0) + " us)",
                                  "<= 1.2x", ratio <= 1.2);

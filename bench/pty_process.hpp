@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -45,6 +46,15 @@ class PtyProcess {
     // Starts `program` with the slave side as its terminal (and standard input
     // and output), in a UTF-8 locale with a 16-colour xterm.
     explicit PtyProcess(const std::string& program) {
+        // The child notes the moment it calls execve where the parent sees it.
+        void* shared = mmap(nullptr, sizeof(long long), PROT_READ | PROT_WRITE,
+                            MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared == MAP_FAILED) {
+            std::perror("mmap");
+            std::exit(1);
+        }
+        execTime_ = static_cast<volatile long long*>(shared);
+        *execTime_ = 0;
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -59,6 +69,7 @@ class PtyProcess {
             char all[] = "LC_ALL=C.UTF-8";
             char* environment[] = {term, lang, all, nullptr};
             char* arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+            *execTime_ = nowNanoseconds();
             execve(program.c_str(), arguments, environment);
             _exit(127);
         }
@@ -68,7 +79,11 @@ class PtyProcess {
     ~PtyProcess() {
         if (pid_ > 0) reap(SIGKILL);
         close(master_);
+        munmap(const_cast<long long*>(execTime_), sizeof(long long));
     }
+
+    // When the child called execve (CLOCK_MONOTONIC, as nowNanoseconds).
+    long long execTime() const { return *execTime_; }
 
     void type(const std::string& bytes) {
         std::size_t done = 0;
@@ -126,6 +141,7 @@ class PtyProcess {
   private:
     pid_t pid_ = -1;
     int master_ = -1;
+    volatile long long* execTime_ = nullptr;
 };
 
 }  // namespace tasvenko::bench
