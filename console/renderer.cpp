@@ -217,7 +217,7 @@ bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
     bool leftTheRow = false;
     for (int row = 1; row <= screenRows; ++row) {
         const Cell* cells = &screen.cell(row, 1);
-        const Cell* shownRow = &shown_[static_cast<std::size_t>((row - 1) * screenColumns)];
+        const Cell* shownRow = &shown_[static_cast<std::size_t>(row - 1) * screenColumns];
         // Most frames change a row or two: whole rows are compared at once.
         if (shownKnown_ && std::memcmp(cells, shownRow, sizeof(Cell) * screenColumns) == 0) {
             continue;
@@ -241,7 +241,7 @@ bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
 // the cursor standing at `column`; returns the column after the run. The glyphs
 // are gathered first and appended at once, between the pen changes.
 int Renderer::drawRun(int row, int column, const Cell* cells, std::string& out) {
-    Cell* shownRow = &shown_[static_cast<std::size_t>((row - 1) * screenColumns)];
+    Cell* shownRow = &shown_[static_cast<std::size_t>(row - 1) * screenColumns];
     std::array<char, screenColumns * sizeof(Glyph::bytes)> glyphs;
     std::size_t length = 0;
     for (; column <= screenColumns; ++column) {
