@@ -35,8 +35,26 @@ inline PtyOptions terminalOfSize(int rows, int columns) {
 
 class TerminalRun {
   public:
-    explicit TerminalRun(PtyOptions options = {})
-        : session(TASVENKO_BINARY, options), vterm(options.rows, options.columns) {}
+    // Keys typed before the program has put the terminal in raw mode would go
+    // through the cooked line discipline (echoed, CR turned into LF), so the
+    // run starts only once raw mode is on.
+    explicit TerminalRun(PtyOptions options = {}, bool awaitRawMode = true)
+        : session(TASVENKO_BINARY, options), vterm(options.rows, options.columns) {
+        if (awaitRawMode) {
+            EXPECT_TRUE(waitForRawMode()) << "the program never took the terminal over";
+        }
+    }
+
+    bool waitForRawMode(int limitMs = responseLimitMs) {
+        auto start = std::chrono::steady_clock::now();
+        while ((session.terminalSettings().c_lflag & ICANON) != 0) {
+            if (!session.alive() ||
+                std::chrono::steady_clock::now() - start > std::chrono::milliseconds(limitMs))
+                return false;
+            session.waitQuiet(10, 10);
+        }
+        return true;
+    }
 
     void type(std::string_view bytes) { session.type(bytes); }
 
