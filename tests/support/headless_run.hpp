@@ -36,3 +36,30 @@ inline HeadlessFrame runHeadless(const KeyScript& script, std::size_t keyCount) 
 }
 
 }  // namespace tasvenko::testing
+
+namespace tasvenko::testing {
+
+// The script run to the program's end: after a stop the end sequence runs as
+// main runs it (without its pause), so the frame is the last the program shows.
+struct HeadlessEnd {
+    TextScreen shown;
+    int status = 0;
+    std::string standardOutput;  // what went to a redirected standard output
+};
+
+inline HeadlessEnd runHeadlessToEnd(const KeyScript& script, std::size_t keyCount,
+                                    ConsoleStreams streams = {}) {
+    ScriptedConsole scripted({}, streams);
+    for (std::size_t i = 0; i < keyCount; ++i) scripted.keys.press(script.keys()[i].key);
+    HeadlessEnd end;
+    try {
+        MainLoop(scripted.console);
+    } catch (const ProgramStop& stop) {
+        end.status = runEndSequence(scripted.console, stop, std::chrono::milliseconds{0});
+    }
+    end.shown = scripted.display.last;
+    end.standardOutput = scripted.out.str();
+    return end;
+}
+
+}  // namespace tasvenko::testing
