@@ -1,0 +1,94 @@
+// Every way the real program ends leaves the terminal as it was found, and a
+// suspension gives the terminal back until the program continues.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "support/headless_run.hpp"
+#include "support/restore_check.hpp"
+
+namespace tasvenko::testing {
+namespace {
+
+struct WayOut {
+    const char* name;
+    const char* keys;       // typed once the title screen waits
+    const char* keyPrompt;  // typed once the key prompt shows, if any
+    int signal;             // sent from outside during the entry, if any
+};
+
+// "\r1\r12" leaves the program in the first box of screen 1 with 12 typed.
+constexpr WayOut waysOut[] = {
+    {"Exit", "\r10\r", nullptr, 0},
+    {"Stop", "\r5.5%\r", "x", 0},
+    {"Break", "\r1\r12\x03", "x", 0},
+    {"Sigterm", "\r1\r12", nullptr, SIGTERM},
+    {"Sighup", "\r1\r12", nullptr, SIGHUP},
+    {"Sigint", "\r1\r12", nullptr, SIGINT},
+    {"Sigquit", "\r1\r12", nullptr, SIGQUIT},
+};
+
+class TerminalRestore : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(TerminalRestore, TerminalIsAsBeforeAfterTheProgramEnds) {
+    const WayOut& way = GetParam();
+    TerminalRun run;
+    run.type(way.keys);
+    if (way.keyPrompt) {
+        ASSERT_TRUE(run.waitUntil([](const VtermScreen& screen) {
+            for (int row = 1; row <= screenRows; ++row)
+                if (screen.rowText(row).find("Hit any key") != std::string::npos) return true;
+            return false;
+        })) << vtermPicture(run.vterm);
+        run.type(way.keyPrompt);
+    }
+    if (way.signal) {
+        ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+        run.session.sendSignal(way.signal);
+    }
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    if (way.signal) {
+        EXPECT_TRUE(WIFSIGNALED(*status) || WIFEXITED(*status));
+        if (WIFSIGNALED(*status)) {
+            EXPECT_EQ(WTERMSIG(*status), way.signal);
+        }
+    }
+    EXPECT_EQ(restoreDifferences(run), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalRestore, ::testing::ValuesIn(waysOut),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
+    PtyOptions options;
+    options.jobControl = true;
+    TerminalRun run(options);
+    const KeyScript keys = KeyScript().enter().line("1").type("12");
+    run.play(keys, 0, keys.keys().size());
+    const HeadlessFrame waiting = runHeadless(keys, keys.keys().size());
+    ASSERT_TRUE(run.waitForModel(waiting.shown)) << run.vterm.differences(waiting.shown);
+
+    run.session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(run.session.waitStopped()) << "the program did not stop";
+    run.settle();
+    EXPECT_EQ(restoreDifferences(run), "") << "while stopped";
+
+    // Whatever the shell writes meanwhile must be gone after the return.
+    run.vterm.feed("\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n");
+    run.session.sendSignal(SIGCONT);
+    ASSERT_TRUE(run.session.waitContinued());
+    EXPECT_TRUE(run.waitForRawMode());
+    EXPECT_TRUE(run.waitForModel(waiting.shown)) << run.vterm.differences(waiting.shown);
+
+    // The entry goes on where it was.
+    const KeyScript more = KeyScript().enter().line("1").type("123").enter();
+    run.type("3\r");
+    const HeadlessFrame after = runHeadless(more, more.keys().size());
+    EXPECT_TRUE(run.waitForModel(after.shown)) << run.vterm.differences(after.shown);
+}
+
+}  // namespace
+}  // namespace tasvenko::testing
