@@ -164,6 +164,18 @@ class PtySession {
         return true;
     }
 
+    // Waits until more output than `from` bytes has arrived.
+    bool waitForMore(std::size_t from, int maxMs = 10000) {
+        auto start = std::chrono::steady_clock::now();
+        while (output.size() <= from) {
+            if (elapsedSince(start) > maxMs) return false;
+            if (pollFor(POLLIN, 10)) {
+                if (collect().empty() && !alive()) return false;
+            }
+        }
+        return true;
+    }
+
     // Waits for the program to end; returns its wait status, or nothing on time-out.
     std::optional<int> waitExit(int maxMs = 10000) {
         auto start = std::chrono::steady_clock::now();
