@@ -70,9 +70,12 @@ inline bool knownControlSequence(std::string_view parameters, std::string_view i
         case 'm': return knownRendition(parameters);
         case 'J': return parameters == "2";
         case 'H': {
-            if (parameters.empty()) return true;
+            // Row and column, either left out when it is 1: "", "r", ";c", "r;c".
             std::vector<std::string_view> parts = split(parameters);
-            return parts.size() == 2 && number(parts[0]) > 0 && number(parts[1]) > 0;
+            if (parts.size() > 2) return false;
+            for (std::string_view part : parts)
+                if (!part.empty() && number(part) <= 0) return false;
+            return parts.size() == 1 || !parts[1].empty();
         }
         case 'A':
         case 'B':
