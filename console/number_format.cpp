@@ -109,9 +109,10 @@ int floorLog10OfPowerOfTwo(int e) {
     return ((e * 78913 + (offset << 18)) >> 18) - offset;
 }
 
+// m is not zero.
 int floorLog2(std::uint32_t m) {
     return 31 - __builtin_clz(m);
-}  // m is not zero
+}
 
 // The magnitude rounded to 7 significant digits: digits (1000000 to 9999999) times
 // 10^exponent.

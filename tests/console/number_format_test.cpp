@@ -113,6 +113,13 @@ TEST(FormatSingle, BufferCoreWritesTheSameTextWithoutTouchingFurther) {
         EXPECT_EQ(std::string(out + length, sizeof out - length),
                   std::string(sizeof out - length, '#'));
     }
+    // Never meant to arrive, but the core stays total and within the buffer for them.
+    for (std::uint32_t bits : {0x7F800000u, 0xFF800000u, 0x7FC00000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(bits);
+        const std::size_t length = formatSingle(floatFromBits(bits)).size();
+        EXPECT_GE(length, 3u);
+        EXPECT_LE(length, formatSingleMaxLength);
+    }
 }
 
 // The expected text, built from glibc's exact decimal expansion of the value: a float

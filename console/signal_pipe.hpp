@@ -1,0 +1,53 @@
+#pragma once
+// SignalPipe: the self-pipe through which signal handlers report. A handler only
+// writes the signal's number into the pipe and returns; the program reads the
+// pipe where it waits for input and acts there, outside any handler.
+
+#include <csignal>
+
+namespace tasvenko {
+
+class SignalPipe {
+  public:
+    SignalPipe();  // both ends non-blocking and close-on-exec
+    ~SignalPipe();
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+    // Makes this pipe the handlers' target and catches the signals the program
+    // answers: termination (INT, TERM, HUP, QUIT), suspension (TSTP), return
+    // (CONT) and a changed window (WINCH). A termination signal that was ignored
+    // when the program started (nohup) stays ignored. Writing to a closed pipe
+    // on standard output is ignored too, so it ends in a failed write rather
+    // than in a death that would leave the terminal raw.
+    void install();
+
+    // The end to poll for "a signal came".
+    int readEnd() const { return readEnd_; }
+    // What a handler does; tests call it to simulate a signal.
+    void record(int signal);
+    // The next recorded signal, or 0 when none is left.
+    int takeSignal();
+
+    // Stops the process with the default action of SIGTSTP and returns once it
+    // is continued (at once if the system does not stop it, as for an orphaned
+    // process group).
+    void stopProcess();
+
+  private:
+    void restoreHandlers();
+
+    int readEnd_ = -1;
+    int writeEnd_ = -1;
+    bool installed_ = false;
+    struct sigaction previous_[NSIG] = {};
+    bool caught_[NSIG] = {};
+};
+
+bool isTerminationSignal(int signal);
+
+// Ends the process by `signal` with its default action, so the parent sees the
+// right status. Call only after the terminal is restored.
+[[noreturn]] void dieBySignal(int signal);
+
+}  // namespace tasvenko

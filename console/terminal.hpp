@@ -1,0 +1,83 @@
+#pragma once
+// Terminal: the controlling terminal, /dev/tty. It owns the raw mode (keys
+// arrive one by one, unechoed, with Ctrl-C, Ctrl-Z, Ctrl-S and Enter as plain
+// bytes) and the one restore that every way out runs: the normal end, a stop,
+// a termination signal, a suspension and std::terminate.
+
+#include <termios.h>
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace tasvenko {
+
+struct WindowSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+class Terminal {
+  public:
+    // Opens /dev/tty for reading and writing; empty when the program has no
+    // controlling terminal.
+    static std::unique_ptr<Terminal> open();
+    // Wraps an open terminal descriptor (tests pass a pseudo-terminal). The
+    // descriptor is closed with the Terminal only when `owned`.
+    Terminal(int fd, bool owned);
+    ~Terminal();  // restores, then closes
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Enters raw mode and sends the take-over sequence (autowrap off, cursor
+    // hidden). The first call saves the settings the program found; later
+    // calls (on return from suspension) apply raw mode and the sequence again.
+    // False when the descriptor is no terminal.
+    bool takeOver();
+    // Sends the restore sequence and puts the saved settings back. Does nothing
+    // unless taken over, so a second call is harmless. Only write and tcsetattr
+    // run here, so it is safe anywhere, a signal handler included.
+    void restore() noexcept;
+    bool takenOver() const { return takenOver_ != 0; }
+
+    // The settings found at the start (valid once takeOver succeeded).
+    const termios& savedSettings() const { return saved_; }
+    // The erase character the user's terminal sends for Backspace (VERASE).
+    std::uint8_t eraseCharacter() const;
+    // Empty when the terminal does not report a size.
+    std::optional<WindowSize> windowSize() const;
+
+    // Writes all of `bytes`, through partial writes and interruptions. A hung-up
+    // terminal ends the program (see hangUp).
+    void write(std::string_view bytes);
+    // The terminal is gone: restore what can be restored and end quietly with
+    // status 1.
+    [[noreturn]] void hangUp();
+
+    // Makes std::terminate restore the terminal that is taken over before the
+    // program aborts.
+    static void restoreOnTerminate();
+
+  private:
+    int fd_;
+    bool owned_;
+    bool saved_ok_ = false;
+    termios saved_{};
+    volatile std::sig_atomic_t takenOver_ = 0;
+};
+
+// The raw settings derived from `original`: no canonical input, echo, signal
+// keys, flow control, extended input processing or CR/NL translation; reads
+// return as soon as one byte is there.
+termios rawSettings(const termios& original);
+
+inline constexpr std::uint8_t defaultEraseCharacter = 127;
+
+// Exit status when the terminal hangs up under the program.
+inline constexpr int hangUpStatus = 1;
+
+}  // namespace tasvenko

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "console/console.hpp"
+#include "console/text.hpp"
+
+namespace tasvenko {
+
+// Draws the main menu from a cleared cyan screen and returns the selection as
+// typed into its entry box. Leaves the colours 15 on 1 in force.
+Text MainMenu(Console& console);
+
+}  // namespace tasvenko
