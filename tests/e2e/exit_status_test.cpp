@@ -110,6 +110,17 @@ INSTANTIATE_TEST_SUITE_P(EachStop, Stop, ::testing::Range<std::size_t>(0, 4),
                              return std::string(stopCases()[info.param].name);
                          });
 
+TEST(KeyPrompt, KeysTypedBeforeItAreDiscarded) {
+    // The x typed together with the failing entry must not answer the prompt.
+    TerminalRun run;
+    run.type("\r5.5%\rx");
+    ASSERT_TRUE(run.waitForText(24, 1, "Hit any key to return to system")) << vtermPicture(run.vterm);
+    run.settle(300);
+    EXPECT_TRUE(run.session.alive());
+    run.type("\x1b[15~");  // F5: one key of several bytes
+    EXPECT_EQ(run.exitStatus(), 255);
+}
+
 TEST(Exit, LeavesABlueScreenWithTheCursorAtTheTopLeftAndStatusZero) {
     TerminalRun run;
     run.type("\r10\r");

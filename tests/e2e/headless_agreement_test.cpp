@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_run.hpp"
+#include "support/output_check.hpp"
 #include "support/terminal_run.hpp"
 
 namespace tasvenko::testing {
@@ -83,6 +84,7 @@ TEST(HeadlessAgreement, TerminalShowsTheHeadlessFrameAtEveryCheckpoint) {
             << textPicture(expected.shown);
     }
     EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(foreignOutput(run.session.output), "");
 }
 
 }  // namespace

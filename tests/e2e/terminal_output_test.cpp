@@ -48,6 +48,28 @@ TEST(TerminalOutput, AsciiLocaleGivesTheStandInsAndNoByteAbove127) {
     EXPECT_EQ(foreignOutput(output), "");
 }
 
+TEST(TerminalOutput, ColoursAsTheTerminalAnnouncesThem) {
+    struct Case {
+        const char* term;
+        const char* colorterm;
+        bool truecolor;  // 24-bit VGA values expected
+    };
+    for (Case c : {Case{"xterm-256color", "truecolor", true}, Case{"screen-256color", "truecolor", false},
+                   Case{"xterm-256color", "", false}}) {
+        SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorterm);
+        PtyOptions options;
+        options.environment = {std::string("TERM=") + c.term, std::string("COLORTERM=") + c.colorterm,
+                               "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+        TerminalRun run(options);
+        const KeyScript keys = KeyScript().enter();
+        run.play(keys, 0, keys.keys().size());
+        const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
+        EXPECT_TRUE(run.waitForModel(menu)) << run.vterm.differences(menu);
+        EXPECT_EQ(run.session.output.find("8;2;") != std::string::npos, c.truecolor);
+        EXPECT_EQ(foreignOutput(run.session.output), "");
+    }
+}
+
 TEST(TerminalOutput, RedirectedInputFullOfControlsNeverReachesTheTerminalRaw) {
     // Escape sequences of every kind (colour, window title, alternate screen,
     // character set, reset, a C1 CSI, a cursor report request), control bytes

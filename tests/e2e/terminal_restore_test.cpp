@@ -90,5 +90,19 @@ TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
     EXPECT_TRUE(run.waitForModel(after.shown)) << run.vterm.differences(after.shown);
 }
 
+TEST(HangUp, ClosedTerminalEndsTheProgramEvenWithHangUpIgnored) {
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP caught");
+        PtyOptions options;
+        options.ignoreHangUp = ignored;
+        TerminalRun run(options);
+        run.type("\r1\r12");
+        ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+        run.session.hangUp();
+        EXPECT_TRUE(run.session.waitExit(responseLimitMs).has_value())
+            << "still running after a hang-up";
+    }
+}
+
 }  // namespace
 }  // namespace tasvenko::testing

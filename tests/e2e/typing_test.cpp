@@ -134,5 +134,19 @@ TEST(Typing, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
     EXPECT_TRUE(TerminalRun::textAt(run.vterm, 8, 39, "13 "));
 }
 
+TEST(Typing, ControlKeysArriveAsKeysNotAsTerminalActions) {
+    // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\\ would suspend, stop or
+    // resume output, quote the next byte, discard output or quit if the
+    // terminal acted on them; here they are typed (Ctrl-\\ moves right).
+    TerminalRun run;
+    firstBoxWith(run, "");
+    run.type("\x1a\x13\x11\x16\x0f\x1c");
+    const KeyScript keys =
+        KeyScript().enter().line("1").ctrl('z').ctrl('s').ctrl('q').ctrl('v').ctrl('o').right();
+    const TextScreen typed = runHeadless(keys, keys.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.session.alive());
+}
+
 }  // namespace
 }  // namespace tasvenko::testing

@@ -85,5 +85,36 @@ TEST(WindowSize, LargerTerminalShowsTheScreenAtTheTopLeftOnly) {
     EXPECT_EQ(drawnOutside(run.vterm), "");
 }
 
+TEST(WindowSize, StartedTooSmallShowsTheNoticeUntilTheWindowFits) {
+    TerminalRun run(terminalOfSize(20, 60));
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {
+        return allText(screen).find("60x20") != std::string::npos;
+    })) << vtermPicture(run.vterm);
+    resizeBoth(run, 25, 80);
+    const TextScreen title = runHeadless(KeyScript(), 0).shown;
+    EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);
+}
+
+TEST(WindowSize, TerminalWithoutASizeIsTakenAs80x25) {
+    PtyOptions options;
+    options.reportedSize = std::make_pair(0, 0);
+    TerminalRun run(options);
+    const TextScreen title = runHeadless(KeyScript(), 0).shown;
+    EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);
+}
+
+TEST(WindowSize, AStormOfWindowSignalsLosesNoKey) {
+    TerminalRun run;
+    const KeyScript before = KeyScript().enter().line("1");
+    run.play(before, 0, before.keys().size());
+    for (int i = 0; i < 3000; ++i) {
+        run.session.sendSignal(SIGWINCH);
+        if (i % 600 == 0) run.type("3");
+    }
+    const KeyScript after = KeyScript().enter().line("1").type("33333");
+    const TextScreen typed = runHeadless(after, after.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
 }  // namespace
 }  // namespace tasvenko::testing

@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tasvenko::testing {
@@ -42,6 +43,11 @@ struct PtyOptions {
     std::optional<std::string> standardOutputFile;
     // Run the program in its own foreground process group (see above).
     bool jobControl = false;
+    // Start the program with SIGHUP ignored, as nohup does.
+    bool ignoreHangUp = false;
+    // The size the terminal reports, when it differs from the emulator's
+    // (0 by 0 is a terminal that reports no size).
+    std::optional<std::pair<int, int>> reportedSize;
 };
 
 class PtySession {
@@ -54,6 +60,10 @@ class PtySession {
         winsize size{};
         size.ws_row = static_cast<unsigned short>(options.rows);
         size.ws_col = static_cast<unsigned short>(options.columns);
+        if (options.reportedSize) {
+            size.ws_row = static_cast<unsigned short>(options.reportedSize->first);
+            size.ws_col = static_cast<unsigned short>(options.reportedSize->second);
+        }
         pid_t child = forkpty(&master_, nullptr, nullptr, &size);
         if (child < 0) throw std::runtime_error("forkpty failed");
         if (child == 0) {
@@ -104,7 +114,7 @@ class PtySession {
             int status = 0;
             waitpid(pid_, &status, 0);
         }
-        close(master_);
+        if (master_ >= 0) close(master_);
     }
 
     // Types bytes as the terminal would send them.
@@ -210,6 +220,13 @@ class PtySession {
 
     void sendSignal(int signal) { kill(pid_, signal); }
 
+    // The terminal goes away, as when its window is closed: the master end
+    // closes, and the kernel hangs up the program's side.
+    void hangUp() {
+        close(master_);
+        master_ = -1;
+    }
+
     // The terminal settings of the pseudo-terminal as the program left them.
     termios terminalSettings() const {
         termios settings{};
@@ -235,6 +252,7 @@ class PtySession {
     }
 
     [[noreturn]] static void runProgram(const std::string& program, const PtyOptions& options) {
+        if (options.ignoreHangUp) signal(SIGHUP, SIG_IGN);
         if (options.standardInputFile) {
             int fd = open(options.standardInputFile->c_str(), O_RDONLY);
             if (fd < 0) _exit(126);
@@ -328,6 +346,10 @@ class PtySession {
     }
 
     bool pollFor(short events, int timeoutMs) {
+        if (master_ < 0) {
+            poll(nullptr, 0, timeoutMs);
+            return false;
+        }
         pollfd fd{master_, events, 0};
         int ready = poll(&fd, 1, timeoutMs);
         return ready > 0;
@@ -335,6 +357,7 @@ class PtySession {
 
     std::string collect() {
         std::string chunk;
+        if (master_ < 0) return chunk;
         char buffer[65536];
         for (;;) {
             ssize_t n = read(master_, buffer, sizeof buffer);
