@@ -150,7 +150,7 @@ TEST(RedirectedInput, EndOfInputInAnEntryShowsTheFailureLineOnTheTerminalWithout
     std::ofstream(keysFile, std::ios::binary) << "\r1\r2";
     PtyOptions options;
     options.standardInputFile = keysFile;
-    TerminalRun run(options);
+    TerminalRun run(options, false);  // the keys need no raw mode, and the run is soon over
     EXPECT_EQ(run.exitStatus(), 255);
     std::remove(keysFile.c_str());
     // The input ends while 2 is typed on row 8, no line break after it: the

@@ -25,6 +25,11 @@ namespace tasvenko::testing {
 inline constexpr int responseLimitMs = 15000;
 // Output that has been silent this long is taken as a finished frame.
 inline constexpr int quietMs = 150;
+// While waiting for a known screen: how often to look, and how long the output
+// must stay silent once the screen is there (a later frame would show up as a
+// difference at the next look anyway).
+inline constexpr int checkQuietMs = 30;
+inline constexpr int confirmQuietMs = 80;
 
 inline PtyOptions terminalOfSize(int rows, int columns) {
     PtyOptions options;
@@ -90,10 +95,10 @@ class TerminalRun {
                    int limitMs = responseLimitMs) {
         auto start = std::chrono::steady_clock::now();
         for (;;) {
-            session.waitQuiet(quietMs, quietMs * 4);
+            session.waitQuiet(checkQuietMs, checkQuietMs * 4);
             feed();
             if (holds(vterm)) {
-                if (session.waitQuiet(quietMs, quietMs * 4).empty()) return true;
+                if (session.waitQuiet(confirmQuietMs, confirmQuietMs * 4).empty()) return true;
                 feed();
                 if (holds(vterm)) return true;
             }
