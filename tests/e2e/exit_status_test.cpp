@@ -94,8 +94,8 @@ TEST_P(Stop, WithStandardOutputRedirectedWritesOnlyItsLineThereAndDoesNotWait) {
     std::string written = fileText(*options.standardOutputFile);
     std::remove(options.standardOutputFile->c_str());
     if (*stop.message) {
-        EXPECT_TRUE(std::regex_match(written, std::regex("\r\n" + failureLinePattern(stop.message) +
-                                                         "\r\n")))
+        EXPECT_TRUE(std::regex_match(
+            written, std::regex("\r\n" + failureLinePattern(stop.message) + "\r\n")))
             << written;
     } else {
         EXPECT_EQ(written, "*Break*");
@@ -114,7 +114,8 @@ TEST(KeyPrompt, KeysTypedBeforeItAreDiscarded) {
     // The x typed together with the failing entry must not answer the prompt.
     TerminalRun run;
     run.type("\r5.5%\rx");
-    ASSERT_TRUE(run.waitForText(24, 1, "Hit any key to return to system")) << vtermPicture(run.vterm);
+    ASSERT_TRUE(run.waitForText(24, 1, "Hit any key to return to system"))
+        << vtermPicture(run.vterm);
     run.settle(300);
     EXPECT_TRUE(run.session.alive());
     run.type("\x1b[15~");  // F5: one key of several bytes
@@ -155,8 +156,9 @@ TEST(RedirectedInput, EndOfInputInAnEntryShowsTheFailureLineOnTheTerminalWithout
     std::remove(keysFile.c_str());
     // The input ends while 2 is typed on row 8, no line break after it: the
     // failure line stands on row 9, and no key prompt follows.
-    EXPECT_TRUE(std::regex_search(
-        run.vterm.rowText(9), std::regex("^" + failureLinePattern("Input past end of file") + " *$")))
+    EXPECT_TRUE(
+        std::regex_search(run.vterm.rowText(9),
+                          std::regex("^" + failureLinePattern("Input past end of file") + " *$")))
         << vtermPicture(run.vterm);
     EXPECT_EQ(run.vterm.rowText(11), std::string(80, ' '));
 }

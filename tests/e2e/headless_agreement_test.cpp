@@ -18,11 +18,17 @@ KeyScript longSession() {
     KeyScript script;
     script.checkpoint("title screen");
     script.line("1,2").checkpoint("title screen: Redo from start");
+    // From column 1 of row 24 past column 80 of row 24: rows 1 to 24 scroll.
+    script.type(std::string(85, 'w')).checkpoint("title screen: a line past column 80");
     script.enter().checkpoint("main menu");
 
     script.line("1").checkpoint("screen 1: first field");
-    script.type("2").checkpoint("screen 1: typing");
+    script.type("2").ctrl('t').checkpoint("screen 1: key labels on row 25");
+    script.ctrl('t').checkpoint("screen 1: key labels off");
     script.enter().line("3").checkpoint("screen 1: result");
+    // The final prompt waits in column 80 of row 25: the first character typed
+    // there fills the bottom-right cell and scrolls.
+    script.type("ab").checkpoint("screen 1: typed at the final prompt");
     script.enter().checkpoint("main menu again");
 
     script.line("2").line("-3").checkpoint("screen 2: negative message");
@@ -58,6 +64,9 @@ KeyScript longSession() {
 
     script.line("5").line("m").checkpoint("main menu after the M escape");
     script.line("11").checkpoint("wrong-selection notice");
+    // UTF-8 characters with code page 437 codes: e acute, one half, a double frame corner.
+    script.character("\xc3\xa9", 130).character("\xc2\xbd", 171).character("\xe2\x95\x94", 201);
+    script.ctrl('a').checkpoint("wrong-selection notice: characters typed");
     script.enter().line("10").checkpoint("exit");
     return script;
 }

@@ -37,9 +37,9 @@ TEST(TerminalOutput, AsciiLocaleGivesTheStandInsAndNoByteAbove127) {
     const KeyScript keys = KeyScript().enter();
     run.play(keys, 0, keys.keys().size());
     const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitUntil(
-        [&](const VtermScreen& screen) { return screen.differences(menu, false).empty(); }))
-        << run.vterm.differences(menu, false);
+    EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
+        return screen.differences(menu, false).empty();
+    })) << run.vterm.differences(menu, false);
     run.type("10\r");
     EXPECT_EQ(run.exitStatus(), 0);
     const std::string& output = run.session.output;
@@ -54,12 +54,14 @@ TEST(TerminalOutput, ColoursAsTheTerminalAnnouncesThem) {
         const char* colorterm;
         bool truecolor;  // 24-bit VGA values expected
     };
-    for (Case c : {Case{"xterm-256color", "truecolor", true}, Case{"screen-256color", "truecolor", false},
-                   Case{"xterm-256color", "", false}}) {
+    for (Case c :
+         {Case{"xterm-256color", "truecolor", true}, Case{"screen-256color", "truecolor", false},
+          Case{"xterm-256color", "", false}}) {
         SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorterm);
         PtyOptions options;
-        options.environment = {std::string("TERM=") + c.term, std::string("COLORTERM=") + c.colorterm,
-                               "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+        options.environment = {std::string("TERM=") + c.term,
+                               std::string("COLORTERM=") + c.colorterm, "LANG=C.UTF-8",
+                               "LC_ALL=C.UTF-8"};
         TerminalRun run(options);
         const KeyScript keys = KeyScript().enter();
         run.play(keys, 0, keys.keys().size());
@@ -115,7 +117,8 @@ UnseenRun runWithoutTerminal(const std::string& keys) {
         _exit(127);
     }
     close(output[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(responseLimitMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(responseLimitMs);
     char buffer[4096];
     for (;;) {
         pollfd ready{output[0], POLLIN, 0};

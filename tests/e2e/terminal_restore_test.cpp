@@ -19,12 +19,9 @@ struct WayOut {
 
 // "\r1\r12" leaves the program in the first box of screen 1 with 12 typed.
 constexpr WayOut waysOut[] = {
-    {"Exit", "\r10\r", nullptr, 0},
-    {"Stop", "\r5.5%\r", "x", 0},
-    {"Break", "\r1\r12\x03", "x", 0},
-    {"Sigterm", "\r1\r12", nullptr, SIGTERM},
-    {"Sighup", "\r1\r12", nullptr, SIGHUP},
-    {"Sigint", "\r1\r12", nullptr, SIGINT},
+    {"Exit", "\r10\r", nullptr, 0},           {"Stop", "\r5.5%\r", "x", 0},
+    {"Break", "\r1\r12\x03", "x", 0},         {"Sigterm", "\r1\r12", nullptr, SIGTERM},
+    {"Sighup", "\r1\r12", nullptr, SIGHUP},   {"Sigint", "\r1\r12", nullptr, SIGINT},
     {"Sigquit", "\r1\r12", nullptr, SIGQUIT},
 };
 

@@ -24,7 +24,8 @@ TextScreen firstBoxWith(TerminalRun& run, const std::string& typed) {
 }
 
 std::size_t bells(const std::string& output, std::size_t from) {
-    return static_cast<std::size_t>(std::count(output.begin() + static_cast<long>(from), output.end(), '\a'));
+    return static_cast<std::size_t>(
+        std::count(output.begin() + static_cast<long>(from), output.end(), '\a'));
 }
 
 TEST(Typing, AWholeSessionTypedAtOnceIsReadInOrder) {
@@ -102,9 +103,9 @@ TEST(Typing, ALoneEscErasesTheLineWithinTheEscapeTimeOut) {
     const auto answered = std::chrono::steady_clock::now() - start;
     // About 50 ms; measured loosely, as the sanitized build on a busy machine may be slow.
     EXPECT_LT(answered, std::chrono::milliseconds(1000));
-    RecordProperty("answered_ms",
-                   static_cast<int>(
-                       std::chrono::duration_cast<std::chrono::milliseconds>(answered).count()));
+    RecordProperty(
+        "answered_ms",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(answered).count()));
     const KeyScript keys = KeyScript().enter().line("1").type("999").escape();
     const TextScreen erased = runHeadless(keys, keys.keys().size()).shown;
     EXPECT_TRUE(run.waitForModel(erased)) << run.vterm.differences(erased);

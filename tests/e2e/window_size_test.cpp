@@ -47,7 +47,8 @@ TEST(WindowSize, ResizedDuringAnEntryRedrawsAndKeepsTheEntry) {
     resizeBoth(run, 30, 100);
     EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
         return screen.differences(waiting).empty() && drawnOutside(screen).empty();
-    })) << run.vterm.differences(waiting) << drawnOutside(run.vterm);
+    })) << run.vterm.differences(waiting)
+        << drawnOutside(run.vterm);
 
     resizeBoth(run, 20, 60);
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {

@@ -14,9 +14,9 @@
 namespace tasvenko::testing {
 
 struct HeadlessFrame {
-    TextScreen shown;   // the last frame sent
-    bool ended = false; // the main loop returned (the exit entry)
-    std::string stop;   // the stop's message otherwise ("Input past end of file" while waiting)
+    TextScreen shown;    // the last frame sent
+    bool ended = false;  // the main loop returned (the exit entry)
+    std::string stop;    // the stop's message otherwise ("Input past end of file" while waiting)
     int bells = 0;
 };
 

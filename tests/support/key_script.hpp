@@ -31,6 +31,10 @@ class KeyScript {
         for (char c : text) add(std::string(1, c), Key::character(static_cast<std::uint8_t>(c)));
         return *this;
     }
+    // A character sent as UTF-8 that line entry receives as its code page 437 code.
+    KeyScript& character(std::string utf8, std::uint8_t code) {
+        return add(std::move(utf8), Key::character(code));
+    }
     KeyScript& enter() { return add("\r", Key::character(13)); }
     // The terminal's erase character (127) is Backspace, code 8.
     KeyScript& backspace() { return add("\x7f", Key::character(8)); }

@@ -16,7 +16,8 @@ namespace tasvenko::testing {
 inline std::string termiosDifferences(const termios& want, const termios& got) {
     std::ostringstream report;
     auto flags = [&](const char* name, tcflag_t a, tcflag_t b) {
-        if (a != b) report << name << ": want " << std::hex << a << ", got " << b << std::dec << "\n";
+        if (a != b)
+            report << name << ": want " << std::hex << a << ", got " << b << std::dec << "\n";
     };
     flags("c_iflag", want.c_iflag, got.c_iflag);
     flags("c_oflag", want.c_oflag, got.c_oflag);
@@ -24,8 +25,8 @@ inline std::string termiosDifferences(const termios& want, const termios& got) {
     flags("c_lflag", want.c_lflag, got.c_lflag);
     for (int i = 0; i < NCCS; ++i) {
         if (want.c_cc[i] != got.c_cc[i]) {
-            report << "c_cc[" << i << "]: want " << int{want.c_cc[i]} << ", got " << int{got.c_cc[i]}
-                   << "\n";
+            report << "c_cc[" << i << "]: want " << int{want.c_cc[i]} << ", got "
+                   << int{got.c_cc[i]} << "\n";
         }
     }
     return report.str();

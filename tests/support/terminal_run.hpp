@@ -112,13 +112,14 @@ class TerminalRun {
     }
     bool waitForText(int row, int column, std::string_view utf8Text,
                      int limitMs = responseLimitMs) {
-        return waitUntil([&](const VtermScreen& screen) { return textAt(screen, row, column, utf8Text); },
-                         limitMs);
+        return waitUntil(
+            [&](const VtermScreen& screen) { return textAt(screen, row, column, utf8Text); },
+            limitMs);
     }
     // The terminal shows `screen` exactly (cells, colours and cursor).
     bool waitForModel(const TextScreen& screen, int limitMs = responseLimitMs) {
-        return waitUntil([&](const VtermScreen& shown) { return shown.differences(screen).empty(); },
-                         limitMs);
+        return waitUntil(
+            [&](const VtermScreen& shown) { return shown.differences(screen).empty(); }, limitMs);
     }
 
     // The exit status, or -1 when the program ended by a signal or did not end.
@@ -137,7 +138,8 @@ class TerminalRun {
     static bool textAt(const VtermScreen& screen, int row, int column, std::string_view utf8Text) {
         std::string text = screen.rowText(row);
         std::size_t at = 0;
-        for (int c = 1; c < column; ++c) at += VtermScreen::utf8(screen.cell(row, c).character).size();
+        for (int c = 1; c < column; ++c)
+            at += VtermScreen::utf8(screen.cell(row, c).character).size();
         return text.compare(at, utf8Text.size(), utf8Text) == 0;
     }
 
@@ -180,7 +182,8 @@ inline std::string vtermColourRuns(const VtermScreen& screen, int row) {
     while (column <= screenColumns) {
         int attr = shownAttribute(screen.cell(row, column));
         int start = column;
-        while (column <= screenColumns && shownAttribute(screen.cell(row, column)) == attr) ++column;
+        while (column <= screenColumns && shownAttribute(screen.cell(row, column)) == attr)
+            ++column;
         if (start > 1) runs << ' ';
         if (attr < 0) {
             runs << "??";
