@@ -122,6 +122,15 @@ TEST(KeyPrompt, KeysTypedBeforeItAreDiscarded) {
     EXPECT_EQ(run.exitStatus(), 255);
 }
 
+TEST(ClosedStandardOutput, StopStillEndsWithItsStatusAndRestores) {
+    PtyOptions options;
+    options.standardOutputClosedPipe = true;
+    TerminalRun run(options);
+    run.type("\r1\r1E39\r");
+    EXPECT_EQ(run.exitStatus(), 255);
+    EXPECT_NE(run.session.terminalSettings().c_lflag & ICANON, 0u);
+}
+
 TEST(Exit, LeavesABlueScreenWithTheCursorAtTheTopLeftAndStatusZero) {
     TerminalRun run;
     run.type("\r10\r");

@@ -87,6 +87,24 @@ TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
     EXPECT_TRUE(run.waitForModel(after.shown)) << run.vterm.differences(after.shown);
 }
 
+TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
+    // Started straight under the terminal, the program's process group is
+    // orphaned: the kernel does not stop it, and it must take the terminal
+    // back at once rather than stay in cooked mode.
+    TerminalRun run;
+    const KeyScript keys = KeyScript().enter().line("1").type("12");
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
+    ASSERT_TRUE(run.waitForModel(waiting));
+    run.session.sendSignal(SIGTSTP);
+    run.settle();
+    EXPECT_TRUE(run.waitForRawMode());
+    run.type("3");
+    const KeyScript more = KeyScript().enter().line("1").type("123");
+    const TextScreen typed = runHeadless(more, more.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
 TEST(HangUp, ClosedTerminalEndsTheProgramEvenWithHangUpIgnored) {
     for (bool ignored : {false, true}) {
         SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP caught");

@@ -41,6 +41,8 @@ struct PtyOptions {
     std::optional<std::string> standardInputFile;
     // When set, standard output goes to this file instead of the terminal.
     std::optional<std::string> standardOutputFile;
+    // Standard output is a pipe whose reading end is already closed.
+    bool standardOutputClosedPipe = false;
     // Run the program in its own foreground process group (see above).
     bool jobControl = false;
     // Start the program with SIGHUP ignored, as nohup does.
@@ -264,6 +266,13 @@ class PtySession {
             if (fd < 0) _exit(126);
             dup2(fd, 1);
             close(fd);
+        }
+        if (options.standardOutputClosedPipe) {
+            int ends[2];
+            if (pipe(ends) != 0) _exit(126);
+            close(ends[0]);
+            dup2(ends[1], 1);
+            close(ends[1]);
         }
         std::vector<char*> env;
         for (const auto& entry : options.environment)
