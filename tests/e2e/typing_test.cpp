@@ -135,6 +135,21 @@ TEST(Typing, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
     EXPECT_TRUE(TerminalRun::textAt(run.vterm, 8, 39, "13 "));
 }
 
+TEST(Typing, BackspaceIsTheTerminalsEraseCharacterOrCtrlH) {
+    // With ^H as the erase character, 127 is a typed character (the house
+    // symbol) and both 8 and Ctrl-Backspace's 127 keep their own meanings.
+    PtyOptions options;
+    options.eraseCharacter = 8;
+    TerminalRun run(options);
+    firstBoxWith(run, "12");
+    run.type("\x7f\x08");
+    const KeyScript keys =
+        KeyScript().enter().line("1").type("12").character("\x7f", 127).backspace();
+    const TextScreen typed = runHeadless(keys, keys.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(TerminalRun::textAt(run.vterm, 8, 39, "12 "));
+}
+
 TEST(Typing, ControlKeysArriveAsKeysNotAsTerminalActions) {
     // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\\ would suspend, stop or
     // resume output, quote the next byte, discard output or quit if the

@@ -41,6 +41,8 @@ struct PtyOptions {
     std::optional<std::string> standardInputFile;
     // When set, standard output goes to this file instead of the terminal.
     std::optional<std::string> standardOutputFile;
+    // The terminal's erase character (VERASE), when not the usual 127.
+    std::optional<unsigned char> eraseCharacter;
     // Standard output is a pipe whose reading end is already closed.
     bool standardOutputClosedPipe = false;
     // Run the program in its own foreground process group (see above).
@@ -79,6 +81,12 @@ class PtySession {
             runJobParent(program, options, report[1]);
         }
         close(go[0]);
+        if (options.eraseCharacter) {
+            termios settings{};
+            tcgetattr(master_, &settings);
+            settings.c_cc[VERASE] = *options.eraseCharacter;
+            tcsetattr(master_, TCSANOW, &settings);
+        }
         // The settings the program will find, read before it can change them.
         tcgetattr(master_, &initialSettings_);
         if (write(go[1], "g", 1) != 1) throw std::runtime_error("cannot start the program");
