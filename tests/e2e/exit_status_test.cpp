@@ -36,18 +36,22 @@ struct StopCase {
     int lineRow;          // the row of the failure line, or of the entry that "*Break*" ends
     int promptRow;        // the row of "Hit any key to return to system"
     int status;
+    int breakColumn = 0;  // where "*Break*" begins
 };
 
 // 1E39 as the first quantity of screen 1 (entry on row 8); a product of 1E40
 // on the same screen (second entry on row 11); 5.5% at the main menu (row 20);
-// Ctrl-C after 12 in the first box of screen 1, which ends at column 40.
+// Ctrl-C after 12 in the first box of screen 1, which ends at column 40; Ctrl-C
+// after ab on the title screen's bottom row, where the line feed after
+// "*Break*" scrolls the whole screen.
 std::vector<StopCase> stopCases() {
     return {
         {"Overflow", KeyScript().enter().line("1").line("1E39"), "Overflow", 10, 12, 255},
         {"TypeMismatch", KeyScript().enter().line("5.5%"), "Type mismatch", 22, 24, 255},
         {"ResultOverflow", KeyScript().enter().line("1").line("1E20").line("1E20"), "Overflow", 13,
          15, 255},
-        {"Break", KeyScript().enter().line("1").type("12").ctrl('c'), "", 8, 9, 0},
+        {"Break", KeyScript().enter().line("1").type("12").ctrl('c'), "", 8, 9, 0, 41},
+        {"BreakOnTheBottomRow", KeyScript().type("ab").ctrl('c'), "", 24, 25, 0, 57},
     };
 }
 
@@ -71,7 +75,8 @@ TEST_P(Stop, ShowsItsLinesWaitsForAKeyAndEndsWithItsStatus) {
                                       std::regex("^" + failureLinePattern(stop.message) + " *$")))
             << run.vterm.rowText(stop.lineRow);
     } else {
-        EXPECT_EQ(run.vterm.rowText(stop.lineRow).substr(38, 9), "12*Break*");
+        EXPECT_TRUE(TerminalRun::textAt(run.vterm, stop.lineRow, stop.breakColumn, "*Break*"))
+            << run.vterm.rowText(stop.lineRow);
     }
     // It waits: nothing ends it but a key.
     run.settle(300);
@@ -105,7 +110,7 @@ TEST_P(Stop, WithStandardOutputRedirectedWritesOnlyItsLineThereAndDoesNotWait) {
     EXPECT_EQ(runHeadlessToEnd(keys, keys.keys().size(), streams).standardOutput, written);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachStop, Stop, ::testing::Range<std::size_t>(0, 4),
+INSTANTIATE_TEST_SUITE_P(EachStop, Stop, ::testing::Range<std::size_t>(0, stopCases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return std::string(stopCases()[info.param].name);
                          });
@@ -153,6 +158,25 @@ TEST(Exit, WritesNothingToARedirectedStandardOutput) {
     EXPECT_EQ(run.exitStatus(), 0);
     EXPECT_EQ(fileText(*options.standardOutputFile), "");
     std::remove(options.standardOutputFile->c_str());
+}
+
+TEST(RedirectedInput, EndOfInputOnTheBottomRowScrollsTheWholeScreen) {
+    std::string keysFile = temporaryPath();
+    std::ofstream(keysFile, std::ios::binary) << "abc";
+    PtyOptions options;
+    options.standardInputFile = keysFile;
+    TerminalRun run(options, false);
+    EXPECT_EQ(run.exitStatus(), 255);
+    std::remove(keysFile.c_str());
+    ConsoleStreams streams;
+    streams.inputIsConsole = false;
+    const KeyScript keys = KeyScript().type("abc");
+    const HeadlessEnd expected = runHeadlessToEnd(keys, keys.keys().size(), streams);
+    EXPECT_EQ(run.vterm.differences(expected.shown), "") << vtermPicture(run.vterm);
+    // The line feeds before and after the failure line each scroll all 25 rows.
+    EXPECT_TRUE(TerminalRun::textAt(run.vterm, 23, 55, "abc"));
+    EXPECT_TRUE(std::regex_search(run.vterm.rowText(24),
+                                  std::regex("^" + failureLinePattern("Input past end of file"))));
 }
 
 TEST(RedirectedInput, EndOfInputInAnEntryShowsTheFailureLineOnTheTerminalWithoutAWait) {
