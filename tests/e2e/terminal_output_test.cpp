@@ -34,12 +34,15 @@ TEST(TerminalOutput, AsciiLocaleGivesTheStandInsAndNoByteAbove127) {
     PtyOptions options;
     options.environment = {"TERM=xterm-256color", "LANG=C", "LC_ALL=C"};
     TerminalRun run(options);
-    const KeyScript keys = KeyScript().enter();
+    // Latin-1 input there: e acute and one half, typed into the menu's box.
+    const KeyScript keys = KeyScript().enter().character("\xe9", 130).character("\xbd", 171);
     run.play(keys, 0, keys.keys().size());
     const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
     EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
         return screen.differences(menu, false).empty();
     })) << run.vterm.differences(menu, false);
+    run.type("\x1b");
+    run.settleAfterResponse();
     run.type("10\r");
     EXPECT_EQ(run.exitStatus(), 0);
     const std::string& output = run.session.output;

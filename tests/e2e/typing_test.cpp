@@ -150,6 +150,20 @@ TEST(Typing, BackspaceIsTheTerminalsEraseCharacterOrCtrlH) {
     EXPECT_TRUE(TerminalRun::textAt(run.vterm, 8, 39, "12 "));
 }
 
+TEST(Typing, EveryCharacterAbove127TypedAsUtf8ShowsAsItsGlyph) {
+    // Code page 437 codes 128 to 255 sent as UTF-8 at the wrong-selection
+    // notice's prompt: each must occupy exactly one cell of the terminal.
+    KeyScript keys = KeyScript().enter().line("0");
+    for (int code = 128; code <= 255; ++code) {
+        keys.character(VtermScreen::utf8(cp437ToUnicode(static_cast<std::uint8_t>(code))),
+                       static_cast<std::uint8_t>(code));
+    }
+    TerminalRun run;
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen typed = runHeadless(keys, keys.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
 TEST(Typing, ControlKeysArriveAsKeysNotAsTerminalActions) {
     // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\\ would suspend, stop or
     // resume output, quote the next byte, discard output or quit if the
