@@ -87,6 +87,23 @@ TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
     EXPECT_TRUE(run.waitForModel(after.shown)) << run.vterm.differences(after.shown);
 }
 
+TEST(Suspension, TerminatedWhileStoppedEndsRestored) {
+    // What a shell does for kill %1: SIGTERM, then SIGCONT so that it is seen.
+    PtyOptions options;
+    options.jobControl = true;
+    TerminalRun run(options);
+    run.type("\r1\r12");
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+    run.session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(run.session.waitStopped());
+    run.session.sendSignal(SIGTERM);
+    run.session.sendSignal(SIGCONT);
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    EXPECT_EQ(restoreDifferences(run), "");
+}
+
 TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
     // Started straight under the terminal, the program's process group is
     // orphaned: the kernel does not stop it, and it must take the terminal
