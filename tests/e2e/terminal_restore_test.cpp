@@ -73,8 +73,9 @@ TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
     run.settle();
     EXPECT_EQ(restoreDifferences(run), "") << "while stopped";
 
-    // Whatever the shell writes meanwhile must be gone after the return.
-    run.vterm.feed("\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n");
+    // Whatever the shell writes meanwhile must be gone after the return, and
+    // the modes it leaves (colours, a hidden cursor, autowrap) must not matter.
+    run.vterm.feed("\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[31;42m\x1b[?25l\x1b[?7h");
     run.session.sendSignal(SIGCONT);
     ASSERT_TRUE(run.session.waitContinued());
     EXPECT_TRUE(run.waitForRawMode());

@@ -10,7 +10,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "console/cp437.hpp"
 #include "support/key_script.hpp"
