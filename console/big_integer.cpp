@@ -56,4 +56,24 @@ int BigInteger::compare(const BigInteger& other) const {
     return 0;
 }
 
+int compareDecimalWithBinary(std::uint64_t digits, int exponent10, std::uint64_t odd,
+                             int exponent2) {
+    // 10^e = 5^e * 2^e: the powers of five go to the side where they multiply,
+    // then the side with the smaller power of two is shifted to meet the other.
+    BigInteger decimal(digits);
+    BigInteger binary(odd);
+    if (exponent10 >= 0) {
+        decimal.multiplyByPowerOfFive(exponent10);
+    } else {
+        binary.multiplyByPowerOfFive(-exponent10);
+    }
+    const int shift = exponent10 - exponent2;
+    if (shift >= 0) {
+        decimal.shiftLeft(shift);
+    } else {
+        binary.shiftLeft(-shift);
+    }
+    return decimal.compare(binary);
+}
+
 }  // namespace tasvenko

@@ -1,7 +1,8 @@
 #pragma once
 // A small unsigned integer of fixed capacity, just enough to compare a decimal
-// value with the halfway point between two doubles exactly: it is built from a
-// 64-bit number, multiplied by powers of five, shifted left and compared.
+// value with a binary one (the halfway point between two doubles) exactly: it
+// is built from a 64-bit number, multiplied by powers of five, shifted left and
+// compared.
 
 #include <array>
 #include <cstdint>
@@ -28,5 +29,11 @@ class BigInteger {
     std::array<std::uint32_t, capacityBits / limbBits> limbs_{};  // least significant first
     int used_ = 0;
 };
+
+// digits * 10^exponent10 against odd * 2^exponent2, exactly: -1, 0 or 1 as the
+// decimal value is smaller, equal or greater. Kept out of line, away from the
+// hot path of the conversion that rarely needs it.
+int compareDecimalWithBinary(std::uint64_t digits, int exponent10, std::uint64_t odd,
+                             int exponent2);
 
 }  // namespace tasvenko

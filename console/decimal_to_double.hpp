@@ -3,17 +3,40 @@
 // a power of ten, rounded once to the nearest double, ties to even.
 
 #include <cstdint>
-#include <optional>
 
 namespace tasvenko {
 
-// digits * 10^exponent10 rounded to the nearest double (subnormal or zero when
-// too small), or nothing when the magnitude is at least 2^1024 - 2^970, where
-// rounding would give infinity. digits must be below 10^19.
-std::optional<double> decimalToDouble(std::uint64_t digits, int exponent10);
+struct RoundedDecimal {
+    double magnitude = 0.0;  // 0 after an overflow
+    bool overflow = false;   // at least 2^1024 - 2^970, where rounding would give infinity
+};
+
+// Everything past the single floating-point operation of decimalToDouble.
+RoundedDecimal decimalToDoubleInIntegers(std::uint64_t digits, int exponent10);
+
+// digits * 10^exponent10 rounded to the nearest double, subnormal or zero when
+// too small. digits must be below 10^19.
+inline RoundedDecimal decimalToDouble(std::uint64_t digits, int exponent10) {
+    // Both operands and the result of one IEEE operation are exact up to 2^53
+    // and 10^22, so the single rounding of that operation is the correct one.
+    static constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int largestExactPower = 22;
+    constexpr std::uint64_t largestExactDigits = std::uint64_t{1} << 53;
+    if (digits <= largestExactDigits && exponent10 >= -largestExactPower &&
+        exponent10 <= largestExactPower) {
+        // Both operations, then a choice: cheaper than a branch that often mispredicts.
+        const double mantissa = static_cast<double>(digits);
+        const double product = mantissa * exactPowersOfTen[exponent10 < 0 ? 0 : exponent10];
+        const double quotient = mantissa / exactPowersOfTen[exponent10 < 0 ? -exponent10 : 0];
+        return {exponent10 < 0 ? quotient : product, false};
+    }
+    return decimalToDoubleInIntegers(digits, exponent10);
+}
 
 // The same result, always settled by the exact big-integer comparison that
 // decimalToDouble keeps for the few cases its wide product cannot decide.
-std::optional<double> decimalToDoubleByComparison(std::uint64_t digits, int exponent10);
+RoundedDecimal decimalToDoubleByComparison(std::uint64_t digits, int exponent10);
 
 }  // namespace tasvenko

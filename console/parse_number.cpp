@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "console/decimal_to_double.hpp"
 #include "console/error_stop.hpp"
+#include "console/text_reader.hpp"
 
 namespace tasvenko {
 namespace {
@@ -27,40 +27,23 @@ bool isInnerBlank(char c) {
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
+bool isExponentLetter(char c) {
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
 
-// Reads the text from a position on; past the end it sees a NUL, which fits no rule.
-class Reader {
-  public:
-    explicit Reader(std::string_view text) : text_(text) {}
-
-    char peek() const { return position_ < text_.size() ? text_[position_] : '\0'; }
-    void advance() { ++position_; }
-    std::size_t position() const { return position_; }
-    void skipLeadingBlanks() {
-        while (isLeadingBlank(peek())) advance();
-    }
-    void skipInnerBlanks() {
-        while (isInnerBlank(peek())) advance();
-    }
-    std::optional<bool> takeSign() {
-        const char c = peek();
-        if (c != '+' && c != '-') return std::nullopt;
-        advance();
-        return c == '-';
-    }
-
-  private:
-    std::string_view text_;
-    std::size_t position_ = 0;
-};
+void skipLeadingBlanks(TextReader& reader) {
+    while (isLeadingBlank(reader.peek())) reader.advance();
+}
+void skipInnerBlanks(TextReader& reader) {
+    while (isInnerBlank(reader.peek())) reader.advance();
+}
 
 struct DecimalNumber {
     bool negative = false;
-    std::uint64_t digits = 0;  // the first 19 significant digits
-    int keptDigits = 0;
+    std::uint64_t digits = 0;  // the first 19 significant digits: 0 for all zeros
     bool droppedDigits = false;
     bool point = false;
-    int fractionDigits = 0;  // typed after the point, zeros included
+    long long fractionDigits = 0;  // typed after the point, zeros included
     bool exponentLetter = false;
     long long digitScale = 0;  // power of ten that places the kept digits
     long long typedExponent = 0;
@@ -71,54 +54,58 @@ struct DecimalNumber {
     }
 };
 
-void takeMantissaDigit(DecimalNumber& number, char c) {
-    if (number.point) ++number.fractionDigits;
-    if (c == '0' && number.keptDigits == 0) {
-        if (number.point) --number.digitScale;
-    } else if (number.keptDigits < keptDigitCount) {
-        number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
-        ++number.keptDigits;
-        if (number.point) --number.digitScale;
-    } else {
-        number.droppedDigits = true;
-        if (!number.point) ++number.digitScale;
-    }
-}
-
-void readExponent(Reader& reader, DecimalNumber& number) {
-    const char letter = reader.peek();
-    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
+void readExponent(TextReader& reader, DecimalNumber& number) {
+    if (!isExponentLetter(reader.peek())) return;
     reader.advance();
     number.exponentLetter = true;
-    reader.skipInnerBlanks();
+    skipInnerBlanks(reader);
     const bool negative = reader.takeSign().value_or(false);
     long long magnitude = 0;
-    for (reader.skipInnerBlanks(); isDigit(reader.peek()); reader.skipInnerBlanks()) {
-        magnitude =
-            std::min<long long>(magnitude * 10 + (reader.peek() - '0'), largestTypedExponent);
+    for (skipInnerBlanks(reader); isDigit(reader.peek()); skipInnerBlanks(reader)) {
+        magnitude = std::min<long long>(magnitude * 10 + reader.peekDigit(), largestTypedExponent);
         reader.advance();
     }
     number.typedExponent = negative ? -magnitude : magnitude;
 }
 
-DecimalNumber readDecimal(Reader& reader) {
+void takeMantissaDigit(DecimalNumber& number, int& kept, unsigned digit) {
+    if (number.point) ++number.fractionDigits;
+    if (kept == keptDigitCount) {
+        number.droppedDigits = true;
+        if (!number.point) ++number.digitScale;  // still counts for the size of the number
+        return;
+    }
+    number.digits = number.digits * 10 + digit;
+    if (number.digits != 0) ++kept;  // leading zeros are not kept
+    if (number.point) --number.digitScale;
+}
+
+// The full rules: blanks anywhere, any number of digits. Out of line, so that
+// it does not crowd the plain reading that nearly every entry takes.
+[[gnu::noinline]] DecimalNumber readDecimal(TextReader& reader) {
     DecimalNumber number;
-    reader.skipInnerBlanks();
+    skipInnerBlanks(reader);
     number.negative = reader.takeSign().value_or(false);
-    for (reader.skipInnerBlanks();; reader.skipInnerBlanks()) {
+    int kept = 0;
+    for (;; reader.advance()) {
         const char c = reader.peek();
         if (isDigit(c)) {
-            takeMantissaDigit(number, c);
+            takeMantissaDigit(number, kept, reader.peekDigit());
         } else if (c == '.' && !number.point) {
             number.point = true;
-        } else {
+        } else if (!isInnerBlank(c)) {
             break;
         }
-        reader.advance();
     }
     readExponent(reader, number);
-    reader.skipInnerBlanks();
+    skipInnerBlanks(reader);
     return number;
+}
+
+// Entries are short; a count beyond 32 bits stops at the largest one.
+std::uint32_t lengthOf(const TextReader& reader) {
+    return static_cast<std::uint32_t>(
+        std::min<std::size_t>(reader.position(), std::numeric_limits<std::uint32_t>::max()));
 }
 
 bool isWithin(double value, double smallest, double largest) {
@@ -142,15 +129,64 @@ bool fitsCurrency(const DecimalNumber& number) {
     return scaled <= limit;
 }
 
-NumberScan scanDecimal(Reader& reader) {
-    const DecimalNumber number = readDecimal(reader);
+// The usual entry, read in one pass: [sign] digits [point digits] [exponent]
+// without blanks and with at most 19 significant digits. Gives false, and reads nothing,
+// when a blank or a 20th digit needs the full rules of readDecimal.
+bool readPlainDecimal(TextReader& reader, DecimalNumber& number) {
+    TextReader plain = reader;
+    std::uint64_t digits = 0;
+    long long count = 0;  // significant digits
+    const auto readRun = [&plain, &digits, &count] {
+        const long long start = count;
+        for (std::uint32_t eight; count <= keptDigitCount && plain.takeEightDigits(eight);) {
+            digits = digits * 100000000 + eight;  // wraps only when there are too many digits
+            count += 8;
+        }
+        for (unsigned digit; (digit = plain.peekDigit()) < 10; plain.advance()) {
+            digits = digits * 10 + digit;
+            ++count;
+        }
+        return count - start;
+    };
+    number.negative = plain.takeSign().value_or(false);
+    while (plain.peek() == '0') plain.advance();  // leading zeros count for nothing
+    readRun();
+    if (plain.peek() == '.') {
+        plain.advance();
+        number.point = true;
+        long long leadingZeros = 0;  // not significant, but they move the point
+        if (digits == 0) {
+            for (; plain.peek() == '0'; plain.advance()) ++leadingZeros;
+        }
+        number.fractionDigits = leadingZeros + readRun();
+        number.digitScale = -number.fractionDigits;
+    }
+    if (count > keptDigitCount) return false;
+    if (isExponentLetter(plain.peek())) {
+        plain.advance();
+        number.exponentLetter = true;
+        const bool negative = plain.takeSign().value_or(false);
+        long long magnitude = 0;
+        for (unsigned digit; (digit = plain.peekDigit()) < 10; plain.advance()) {
+            magnitude = std::min<long long>(magnitude * 10 + digit, largestTypedExponent);
+        }
+        number.typedExponent = negative ? -magnitude : magnitude;
+    }
+    if (isInnerBlank(plain.peek())) return false;
+    number.digits = digits;
+    reader = plain;
+    return true;
+}
+
+NumberScan scanDecimal(TextReader& reader) {
+    DecimalNumber number;
+    if (!readPlainDecimal(reader, number)) number = readDecimal(reader);
     double value = 0.0;  // all zeros or no digit at all, whatever the sign: +0
     bool overflow = false;
-    if (number.keptDigits != 0) {
-        const std::optional<double> magnitude =
-            decimalToDouble(number.digits, number.decimalExponent());
-        overflow = !magnitude;
-        if (magnitude) value = number.negative ? -*magnitude : *magnitude;
+    if (number.digits != 0) {  // the kept digits begin with a non-zero one
+        const RoundedDecimal rounded = decimalToDouble(number.digits, number.decimalExponent());
+        overflow = rounded.overflow;
+        if (!overflow) value = number.negative ? -rounded.magnitude : rounded.magnitude;
     }
     const bool integerForm = !number.point && !number.exponentLetter && !overflow;
 
@@ -165,13 +201,13 @@ NumberScan scanDecimal(Reader& reader) {
             break;
         case '@': suffixAccepted = fitsCurrency(number); break;
         default:
-            scan.length = reader.position();
+            scan.length = lengthOf(reader);
             scan.status = overflow ? NumberStatus::overflow : NumberStatus::ok;
             scan.value = value;
             return scan;
     }
     reader.advance();
-    scan.length = reader.position();
+    scan.length = lengthOf(reader);
     if (!suffixAccepted) {
         scan.status = NumberStatus::typeMismatch;
     } else if (overflow) {
@@ -194,12 +230,13 @@ int radixDigit(char c, unsigned base) {
 // signed 32-bit number of its lowest 32 bits.
 double foldRadixValue(long long value) {
     constexpr long long shortRange = 65536;
-    if (value >= 0 && value < shortRange)
+    if (value >= 0 && value < shortRange) {
         return double(value >= shortRange / 2 ? value - shortRange : value);
+    }
     return double(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
 }
 
-NumberScan scanRadix(Reader& reader) {
+NumberScan scanRadix(TextReader& reader) {
     reader.advance();  // the ampersand
     unsigned base = 8;
     const char marker = reader.peek();
@@ -232,29 +269,29 @@ NumberScan scanRadix(Reader& reader) {
         case '@':  // a radix value is whole and far inside the currency range: accepted
         case '!':
         case '#': break;
-        default: scan.length = reader.position(); return scan;
+        default: scan.length = lengthOf(reader); return scan;
     }
     reader.advance();
-    scan.length = reader.position();
+    scan.length = lengthOf(reader);
     return scan;
 }
 
 }  // namespace
 
 NumberScan scanNumber(std::string_view text) {
-    Reader reader(text);
-    reader.skipLeadingBlanks();
+    TextReader reader(text);
+    skipLeadingBlanks(reader);
     return reader.peek() == '&' ? scanRadix(reader) : scanDecimal(reader);
 }
 
 double parseNumber(std::string_view text) {
-    const NumberScan scan = scanNumber(text);
-    switch (scan.status) {
+    const NumberScan result = scanNumber(text);
+    switch (result.status) {
         case NumberStatus::overflow: stopWithError(failure::overflow);
         case NumberStatus::typeMismatch: stopWithError(failure::typeMismatch);
         case NumberStatus::ok: break;
     }
-    return scan.value;
+    return result.value;
 }
 
 }  // namespace tasvenko

@@ -3,12 +3,12 @@
 // number reads as 0; the only failures are a number too large for a double and
 // a refused type suffix.
 
-#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tasvenko {
 
-enum class NumberStatus { ok, overflow, typeMismatch };
+enum class NumberStatus : std::uint8_t { ok, overflow, typeMismatch };
 
 struct NumberScan {
     double value = 0.0;      // 0 unless the status is ok

@@ -16,7 +16,7 @@ using namespace tasvenko;
 
 // Redirected standard input: each byte a key, then the end of input for ever.
 class ByteKeys : public KeySource {
-public:
+  public:
     ByteKeys(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     Key readKey() override {
         if (next_ >= size_) return Key::of(KeyCode::endOfInput);
@@ -26,14 +26,14 @@ public:
     bool keyWaiting() override { return next_ < size_; }
     void discardTypeAhead() override {}
 
-private:
+  private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t next_ = 0;
 };
 
 class UnseenDisplay : public Display {
-public:
+  public:
     void present(const TextScreen&) override {}
     void bell() override {}
 };

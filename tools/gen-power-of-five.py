@@ -4,6 +4,7 @@ decimal conversion scales by, the 128 leading bits of 5^q (rounded down) and the
 binary exponent e with 5^q = (high:low + fraction) * 2^e."""
 
 import pathlib
+import subprocess
 
 SMALLEST, LARGEST = -342, 308
 
@@ -36,6 +37,7 @@ def main():
     lines += ["};", "", "}  // namespace tasvenko", ""]
     target = pathlib.Path(__file__).resolve().parent.parent / "console" / "power_of_five_table.cpp"
     target.write_text("\n".join(lines))
+    subprocess.run(["clang-format", "-i", str(target)], check=True)
 
 
 if __name__ == "__main__":

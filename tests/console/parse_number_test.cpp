@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -280,7 +279,6 @@ TEST(ParseNumber, RoundsHardCasesCorrectly) {
 
 // The oracle: the C library's correctly rounded conversion of the same digits.
 std::optional<double> oracle(const std::string& text) {
-    errno = 0;
     const double value = std::strtod(text.c_str(), nullptr);
     if (std::isinf(value)) return std::nullopt;
     return value;
@@ -318,7 +316,13 @@ TEST(ParseNumber, MatchesCorrectRoundingOnRandomNumbers) {
         // A mantissa of zeros reads as +0 even with a minus sign.
         const bool zero = text.find_first_of("123456789") > text.find('e');
         if (i % 2 == 1) text = "-" + text;
-        expectSameAsOracle(text, zero ? "0" : text);
+        const std::string oracleText = zero ? "0" : text;
+        // Every third number with a blank inside, which the plain reading leaves to the full rules.
+        if (i % 3 == 0) {
+            const auto at = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+            text.insert(at, 1, " \t\r\n"[i % 4]);
+        }
+        expectSameAsOracle(text, oracleText);
         if (HasFatalFailure()) return;
     }
 }
@@ -361,16 +365,16 @@ TEST(DecimalToDouble, ExactComparisonAgreesEverywhere) {
         const int count = std::uniform_int_distribution<int>(1, 19)(random);
         const std::uint64_t digits = std::stoull(randomDigits(random, count));
         const int exponent10 = exponent(random);
-        const std::optional<double> fast = decimalToDouble(digits, exponent10);
-        const std::optional<double> compared = decimalToDoubleByComparison(digits, exponent10);
+        const RoundedDecimal fast = decimalToDouble(digits, exponent10);
+        const RoundedDecimal compared = decimalToDoubleByComparison(digits, exponent10);
         const std::optional<double> expected =
             oracle(std::to_string(digits) + "e" + std::to_string(exponent10));
         SCOPED_TRACE(std::to_string(digits) + "e" + std::to_string(exponent10));
-        ASSERT_EQ(fast.has_value(), expected.has_value());
-        ASSERT_EQ(compared.has_value(), expected.has_value());
+        ASSERT_EQ(fast.overflow, !expected);
+        ASSERT_EQ(compared.overflow, !expected);
         if (expected) {
-            ASSERT_EQ(bitsOf(*fast), bitsOf(*expected));
-            ASSERT_EQ(bitsOf(*compared), bitsOf(*expected));
+            ASSERT_EQ(bitsOf(fast.magnitude), bitsOf(*expected));
+            ASSERT_EQ(bitsOf(compared.magnitude), bitsOf(*expected));
         }
     }
 }
