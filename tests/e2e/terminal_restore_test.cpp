@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "support/headless_run.hpp"
 #include "support/restore_check.hpp"
@@ -75,7 +76,8 @@ TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
 
     // Whatever the shell writes meanwhile must be gone after the return, and
     // the modes it leaves (colours, a hidden cursor, autowrap) must not matter.
-    run.vterm.feed("\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[31;42m\x1b[?25l\x1b[?7h");
+    run.vterm.feed(
+        "\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[31;42m\x1b[?25l\x1b[?7h");
     run.session.sendSignal(SIGCONT);
     ASSERT_TRUE(run.session.waitContinued());
     EXPECT_TRUE(run.waitForRawMode());
@@ -120,6 +122,45 @@ TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
     run.type("3");
     const KeyScript more = KeyScript().enter().line("1").type("123");
     const TextScreen typed = runHeadless(more, more.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
+TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput) {
+    TerminalRun run;
+    run.type("\r1\r12");
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+    // The terminal stops reading; full redraws fill its buffer until the
+    // program's writes cannot go on.
+    for (int i = 0; i < 100; ++i) {
+        run.session.sendSignal(SIGWINCH);
+        usleep(2000);
+    }
+    run.session.sendSignal(SIGTERM);
+    EXPECT_TRUE(run.session.waitExitUnread(3000)) << "SIGTERM ignored while the output is blocked";
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    EXPECT_EQ(termiosDifferences(run.session.initialSettings(), run.session.terminalSettings()),
+              "");
+}
+
+TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
+    // Frames given up while the terminal took nothing leave no trace: the
+    // answer to the signal that stopped them redraws everything.
+    TerminalRun run;
+    const KeyScript keys = KeyScript().enter().line("1").type("12");
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
+    ASSERT_TRUE(run.waitForModel(waiting));
+    for (int i = 0; i < 100; ++i) {
+        run.session.sendSignal(SIGWINCH);
+        usleep(2000);
+    }
+    run.type("3");
+    const KeyScript more = KeyScript().enter().line("1").type("123");
+    const TextScreen typed = runHeadless(more, more.keys().size()).shown;
+    // (A frame given up halfway may end inside an escape sequence; the Esc
+    // that starts the redraw cancels it, so the output is not checked here.)
     EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
 }
 

@@ -211,6 +211,17 @@ class PtySession {
         }
     }
 
+    // Waits for the program to end while its output is left unread, as a
+    // terminal that has stopped taking output would leave it.
+    bool waitExitUnread(int maxMs) {
+        auto start = std::chrono::steady_clock::now();
+        while (alive()) {
+            if (elapsedSince(start) > maxMs) return false;
+            poll(nullptr, 0, 10);
+        }
+        return true;
+    }
+
     // Waits until the program is stopped by a signal (job control only).
     bool waitStopped(int maxMs = 10000) { return waitState(maxMs, stoppedState); }
     // Waits until a stopped program runs again (job control only).
