@@ -4,6 +4,7 @@
 // leaves the program waiting there: the frame it showed while waiting is the
 // one to compare with the terminal.
 
+#include <chrono>
 #include <string>
 
 #include "console/error_stop.hpp"
@@ -17,7 +18,6 @@ struct HeadlessFrame {
     TextScreen shown;    // the last frame sent
     bool ended = false;  // the main loop returned (the exit entry)
     std::string stop;    // the stop's message otherwise ("Input past end of file" while waiting)
-    int bells = 0;
 };
 
 inline HeadlessFrame runHeadless(const KeyScript& script, std::size_t keyCount) {
@@ -31,13 +31,8 @@ inline HeadlessFrame runHeadless(const KeyScript& script, std::size_t keyCount) 
         frame.stop = stop.isBreak ? std::string(breakText) : stop.message;
     }
     frame.shown = scripted.display.last;
-    frame.bells = scripted.display.bells;
     return frame;
 }
-
-}  // namespace tasvenko::testing
-
-namespace tasvenko::testing {
 
 // The script run to the program's end: after a stop the end sequence runs as
 // main runs it (without its pause), so the frame is the last the program shows.
