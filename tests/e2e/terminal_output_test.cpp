@@ -59,7 +59,7 @@ TEST(TerminalOutput, ColoursAsTheTerminalAnnouncesThem) {
     };
     for (Case c :
          {Case{"xterm-256color", "truecolor", true}, Case{"screen-256color", "truecolor", false},
-          Case{"xterm-256color", "", false}}) {
+          Case{"xterm-256color", "", false}, Case{"", "", false}}) {
         SCOPED_TRACE(std::string(c.term) + " COLORTERM=" + c.colorterm);
         PtyOptions options;
         options.environment = {std::string("TERM=") + c.term,
