@@ -64,6 +64,7 @@ ProgramPlatform::ProgramPlatform() : environment_(readEnvironment()) {
     Terminal::restoreOnTerminate();
     terminal_ = Terminal::open();
     if (terminal_ && !terminal_->takeOver()) terminal_.reset();
+    if (terminal_) terminal_->interruptWritesOn(signalPipe_.readEnd());
 
     const bool utf8 = isUtf8Codeset(environment_.codeset);
     if (terminal_) {

@@ -1,6 +1,7 @@
 #include "console/terminal.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -17,20 +18,36 @@ namespace {
 // The terminal std::terminate restores: the one taken over last.
 std::atomic<Terminal*> terminalToRestore{nullptr};
 
-// Writes everything it can; false on an error other than an interruption.
-bool writeFully(int fd, const char* data, std::size_t size) noexcept {
+// How long the restore waits for a terminal that takes no output: a slow one
+// still gets its modes back, a stalled one cannot hold up the end.
+constexpr int restoreWaitMilliseconds = 1000;
+
+enum class WriteEnd { done, interrupted, failed };
+
+// Writes everything, waiting while the terminal takes no more; gives up when
+// `interruptFd` becomes readable or `limitMs` passes (-1: no limit). Only
+// async-signal-safe calls, for the restore.
+WriteEnd writeFully(int fd, const char* data, std::size_t size, int interruptFd,
+                    int limitMs) noexcept {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n > 0) {
             data += n;
             size -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
             continue;
-        } else {
-            return false;
         }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A negative descriptor is skipped by poll.
+            pollfd waits[2] = {{fd, POLLOUT, 0}, {interruptFd, POLLIN, 0}};
+            int ready = ::poll(waits, 2, limitMs);
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready <= 0 || (waits[1].revents & POLLIN)) return WriteEnd::interrupted;
+            continue;
+        }
+        return WriteEnd::failed;
     }
-    return true;
+    return WriteEnd::done;
 }
 
 [[noreturn]] void restoreAndAbort() {
@@ -84,7 +101,7 @@ void Terminal::restore() noexcept {
     if (!takenOver_) return;
     takenOver_ = 0;
     std::string_view sequence = Renderer::restoreSequence();
-    writeFully(fd_, sequence.data(), sequence.size());
+    writeFully(fd_, sequence.data(), sequence.size(), -1, restoreWaitMilliseconds);
     ::tcsetattr(fd_, TCSANOW, &saved_);
 }
 
@@ -105,7 +122,15 @@ std::optional<WindowSize> Terminal::windowSize() const {
 }
 
 void Terminal::write(std::string_view bytes) {
-    if (!writeFully(fd_, bytes.data(), bytes.size())) hangUp();
+    if (writeFully(fd_, bytes.data(), bytes.size(), interruptFd_, -1) == WriteEnd::failed) {
+        hangUp();
+    }
+}
+
+void Terminal::interruptWritesOn(int fd) {
+    interruptFd_ = fd;
+    int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
 }
 
 void Terminal::hangUp() {

@@ -54,6 +54,13 @@ class Terminal {
     // Writes all of `bytes`, through partial writes and interruptions. A hung-up
     // terminal ends the program (see hangUp).
     void write(std::string_view bytes);
+    // From now on a write that has to wait for the terminal to take more output
+    // gives up as soon as `fd` (the signal pipe) is readable: the rest of the
+    // bytes are dropped, and the program's answer to the signal either redraws
+    // everything or ends. Otherwise a terminal that stopped reading would keep
+    // the program in a write forever, deaf to a termination signal. The
+    // descriptor becomes non-blocking for this.
+    void interruptWritesOn(int fd);
     // The terminal is gone: restore what can be restored and end quietly with
     // status 1.
     [[noreturn]] void hangUp();
@@ -65,6 +72,7 @@ class Terminal {
   private:
     int fd_;
     bool owned_;
+    int interruptFd_ = -1;
     bool saved_ok_ = false;
     termios saved_{};
     volatile std::sig_atomic_t takenOver_ = 0;

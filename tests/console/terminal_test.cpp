@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <thread>
 
 #include "console/renderer.hpp"
@@ -185,6 +187,50 @@ TEST(TerminalOutput, ALargeWriteArrivesWhole) {
     terminal.write(frame);  // blocks in partial writes while the reader catches up
     reader.join();
     EXPECT_EQ(frame, arrived);
+}
+
+TEST(TerminalOutput, AWriteTheTerminalDoesNotTakeGivesWayToASignal) {
+    PtyPair pty;
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    int signalled[2];
+    ASSERT_EQ(0, pipe(signalled));
+    terminal.interruptWritesOn(signalled[0]);
+
+    // Nobody reads the master: far more than the terminal buffers, with a
+    // signal already recorded, must come back instead of waiting for ever.
+    ASSERT_EQ(1, ::write(signalled[1], "s", 1));
+    const std::string frame(4 << 20, 'a');
+    auto written = std::async(std::launch::async, [&] { terminal.write(frame); });
+    const bool returned = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the write waited for the terminal despite the signal";
+    if (!returned) ::close(pty.master);  // lets the write fail, which ends the test program
+    written.wait();
+    ::close(signalled[0]);
+    ::close(signalled[1]);
+}
+
+TEST(TerminalOutput, WithSignalsWatchedALargeWriteStillArrivesWhole) {
+    PtyPair pty;
+    termios settings = pty.settings();
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(pty.slave, TCSANOW, &settings);
+    Terminal terminal(pty.slave, false);
+    int signalled[2];
+    ASSERT_EQ(0, pipe(signalled));
+    terminal.interruptWritesOn(signalled[0]);  // nothing is ever recorded
+    std::string frame;
+    for (int i = 0; i < 200000; ++i) frame += static_cast<char>('a' + i % 26);
+
+    std::string arrived;
+    std::thread reader([&] {
+        while (arrived.size() < frame.size()) arrived += pty.shown(100);
+    });
+    terminal.write(frame);  // waits for the reader through the non-blocking descriptor
+    reader.join();
+    EXPECT_EQ(frame, arrived);
+    ::close(signalled[0]);
+    ::close(signalled[1]);
 }
 
 }  // namespace

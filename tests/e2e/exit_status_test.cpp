@@ -1,0 +1,200 @@
+// How the real program ends: the exit entry, each kind of stop and a break,
+// with standard output on the terminal (the stop's lines on the screen, a key
+// wait) and redirected to a file (the failure line there, no wait).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "support/headless_run.hpp"
+#include "support/terminal_run.hpp"
+
+namespace tasvenko::testing {
+namespace {
+
+std::string temporaryPath() {
+    char path[] = "/tmp/tasvenko-e2e-XXXXXX";
+    int fd = mkstemp(path);
+    close(fd);
+    return path;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct StopCase {
+    const char* name;
+    KeyScript keys;
+    const char* message;  // empty for a break
+    int lineRow;          // the row of the failure line, or of the entry that "*Break*" ends
+    int promptRow;        // the row of "Hit any key to return to system"
+    int status;
+    int breakColumn = 0;  // where "*Break*" begins
+};
+
+// 1E39 as the first quantity of screen 1 (entry on row 8); a product of 1E40
+// on the same screen (second entry on row 11); 5.5% at the main menu (row 20);
+// Ctrl-C after 12 in the first box of screen 1, which ends at column 40; Ctrl-C
+// after ab on the title screen's bottom row, where the line feed after
+// "*Break*" scrolls the whole screen.
+std::vector<StopCase> stopCases() {
+    return {
+        {"Overflow", KeyScript().enter().line("1").line("1E39"), "Overflow", 10, 12, 255},
+        {"TypeMismatch", KeyScript().enter().line("5.5%"), "Type mismatch", 22, 24, 255},
+        {"ResultOverflow", KeyScript().enter().line("1").line("1E20").line("1E20"), "Overflow", 13,
+         15, 255},
+        {"Break", KeyScript().enter().line("1").type("12").ctrl('c'), "", 8, 9, 0, 41},
+        {"BreakOnTheBottomRow", KeyScript().type("ab").ctrl('c'), "", 24, 25, 0, 57},
+    };
+}
+
+class Stop : public ::testing::TestWithParam<std::size_t> {
+  protected:
+    StopCase stop = stopCases()[GetParam()];
+};
+
+std::string failureLinePattern(const std::string& message) {
+    return message + " in module TASVENKO at address [0-9A-F]{4}:[0-9A-F]{4}";
+}
+
+TEST_P(Stop, ShowsItsLinesWaitsForAKeyAndEndsWithItsStatus) {
+    const KeyScript& keys = stop.keys;
+    TerminalRun run;
+    run.play(keys, 0, keys.keys().size());
+    ASSERT_TRUE(run.waitForText(stop.promptRow, 1, "Hit any key to return to system"))
+        << vtermPicture(run.vterm);
+    if (*stop.message) {
+        EXPECT_TRUE(std::regex_search(run.vterm.rowText(stop.lineRow),
+                                      std::regex("^" + failureLinePattern(stop.message) + " *$")))
+            << run.vterm.rowText(stop.lineRow);
+    } else {
+        EXPECT_TRUE(TerminalRun::textAt(run.vterm, stop.lineRow, stop.breakColumn, "*Break*"))
+            << run.vterm.rowText(stop.lineRow);
+    }
+    // It waits: nothing ends it but a key.
+    run.settle(300);
+    EXPECT_TRUE(run.session.alive());
+    run.type("x");
+    EXPECT_EQ(run.exitStatus(), stop.status);
+
+    HeadlessEnd expected = runHeadlessToEnd(keys, keys.keys().size());
+    EXPECT_EQ(expected.status, stop.status);
+    EXPECT_EQ(run.vterm.differences(expected.shown), "") << vtermPicture(run.vterm);
+}
+
+TEST_P(Stop, WithStandardOutputRedirectedWritesOnlyItsLineThereAndDoesNotWait) {
+    const KeyScript& keys = stop.keys;
+    PtyOptions options;
+    options.standardOutputFile = temporaryPath();
+    TerminalRun run(options);
+    run.play(keys, 0, keys.keys().size());
+    EXPECT_EQ(run.exitStatus(), stop.status);
+    std::string written = fileText(*options.standardOutputFile);
+    std::remove(options.standardOutputFile->c_str());
+    if (*stop.message) {
+        EXPECT_TRUE(std::regex_match(
+            written, std::regex("\r\n" + failureLinePattern(stop.message) + "\r\n")))
+            << written;
+    } else {
+        EXPECT_EQ(written, "*Break*");
+    }
+    ConsoleStreams streams;
+    streams.outputIsConsole = false;
+    EXPECT_EQ(runHeadlessToEnd(keys, keys.keys().size(), streams).standardOutput, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStop, Stop, ::testing::Range<std::size_t>(0, stopCases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(stopCases()[info.param].name);
+                         });
+
+TEST(KeyPrompt, KeysTypedBeforeItAreDiscarded) {
+    // The x typed together with the failing entry must not answer the prompt.
+    TerminalRun run;
+    run.type("\r5.5%\rx");
+    ASSERT_TRUE(run.waitForText(24, 1, "Hit any key to return to system"))
+        << vtermPicture(run.vterm);
+    run.settle(300);
+    EXPECT_TRUE(run.session.alive());
+    run.type("\x1b[15~");  // F5: one key of several bytes
+    EXPECT_EQ(run.exitStatus(), 255);
+}
+
+TEST(ClosedStandardOutput, StopStillEndsWithItsStatusAndRestores) {
+    PtyOptions options;
+    options.standardOutputClosedPipe = true;
+    TerminalRun run(options);
+    run.type("\r1\r1E39\r");
+    EXPECT_EQ(run.exitStatus(), 255);
+    EXPECT_NE(run.session.terminalSettings().c_lflag & ICANON, 0u);
+}
+
+TEST(Exit, LeavesABlueScreenWithTheCursorAtTheTopLeftAndStatusZero) {
+    TerminalRun run;
+    run.type("\r10\r");
+    EXPECT_EQ(run.exitStatus(), 0);
+    for (int row = 1; row <= screenRows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(vtermColourRuns(run.vterm, row), "1F*80");
+        EXPECT_EQ(run.vterm.rowText(row), std::string(80, ' '));
+    }
+    EXPECT_TRUE(run.vterm.cursorVisible());
+    EXPECT_EQ(run.vterm.cursorRow(), 1);
+    EXPECT_EQ(run.vterm.cursorColumn(), 1);
+}
+
+TEST(Exit, WritesNothingToARedirectedStandardOutput) {
+    PtyOptions options;
+    options.standardOutputFile = temporaryPath();
+    TerminalRun run(options);
+    run.type("\r10\r");
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(fileText(*options.standardOutputFile), "");
+    std::remove(options.standardOutputFile->c_str());
+}
+
+TEST(RedirectedInput, EndOfInputOnTheBottomRowScrollsTheWholeScreen) {
+    std::string keysFile = temporaryPath();
+    std::ofstream(keysFile, std::ios::binary) << "abc";
+    PtyOptions options;
+    options.standardInputFile = keysFile;
+    TerminalRun run(options, false);
+    EXPECT_EQ(run.exitStatus(), 255);
+    std::remove(keysFile.c_str());
+    ConsoleStreams streams;
+    streams.inputIsConsole = false;
+    const KeyScript keys = KeyScript().type("abc");
+    const HeadlessEnd expected = runHeadlessToEnd(keys, keys.keys().size(), streams);
+    EXPECT_EQ(run.vterm.differences(expected.shown), "") << vtermPicture(run.vterm);
+    // The line feeds before and after the failure line each scroll all 25 rows.
+    EXPECT_TRUE(TerminalRun::textAt(run.vterm, 23, 55, "abc"));
+    EXPECT_TRUE(std::regex_search(run.vterm.rowText(24),
+                                  std::regex("^" + failureLinePattern("Input past end of file"))));
+}
+
+TEST(RedirectedInput, EndOfInputInAnEntryShowsTheFailureLineOnTheTerminalWithoutAWait) {
+    std::string keysFile = temporaryPath();
+    std::ofstream(keysFile, std::ios::binary) << "\r1\r2";
+    PtyOptions options;
+    options.standardInputFile = keysFile;
+    TerminalRun run(options, false);  // the keys need no raw mode, and the run is soon over
+    EXPECT_EQ(run.exitStatus(), 255);
+    std::remove(keysFile.c_str());
+    // The input ends while 2 is typed on row 8, no line break after it: the
+    // failure line stands on row 9, and no key prompt follows.
+    EXPECT_TRUE(
+        std::regex_search(run.vterm.rowText(9),
+                          std::regex("^" + failureLinePattern("Input past end of file") + " *$")))
+        << vtermPicture(run.vterm);
+    EXPECT_EQ(run.vterm.rowText(11), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace tasvenko::testing

@@ -1,0 +1,182 @@
+// Every way the real program ends leaves the terminal as it was found, and a
+// suspension gives the terminal back until the program continues.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "support/headless_run.hpp"
+#include "support/restore_check.hpp"
+
+namespace tasvenko::testing {
+namespace {
+
+struct WayOut {
+    const char* name;
+    const char* keys;       // typed once the title screen waits
+    const char* keyPrompt;  // typed once the key prompt shows, if any
+    int signal;             // sent from outside during the entry, if any
+};
+
+// "\r1\r12" leaves the program in the first box of screen 1 with 12 typed.
+constexpr WayOut waysOut[] = {
+    {"Exit", "\r10\r", nullptr, 0},           {"Stop", "\r5.5%\r", "x", 0},
+    {"Break", "\r1\r12\x03", "x", 0},         {"Sigterm", "\r1\r12", nullptr, SIGTERM},
+    {"Sighup", "\r1\r12", nullptr, SIGHUP},   {"Sigint", "\r1\r12", nullptr, SIGINT},
+    {"Sigquit", "\r1\r12", nullptr, SIGQUIT},
+};
+
+class TerminalRestore : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(TerminalRestore, TerminalIsAsBeforeAfterTheProgramEnds) {
+    const WayOut& way = GetParam();
+    TerminalRun run;
+    run.type(way.keys);
+    if (way.keyPrompt) {
+        ASSERT_TRUE(run.waitUntil([](const VtermScreen& screen) {
+            for (int row = 1; row <= screenRows; ++row)
+                if (screen.rowText(row).find("Hit any key") != std::string::npos) return true;
+            return false;
+        })) << vtermPicture(run.vterm);
+        run.type(way.keyPrompt);
+    }
+    if (way.signal) {
+        ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+        run.session.sendSignal(way.signal);
+    }
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    if (way.signal) {
+        EXPECT_TRUE(WIFSIGNALED(*status) || WIFEXITED(*status));
+        if (WIFSIGNALED(*status)) {
+            EXPECT_EQ(WTERMSIG(*status), way.signal);
+        }
+    }
+    EXPECT_EQ(restoreDifferences(run), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalRestore, ::testing::ValuesIn(waysOut),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
+    PtyOptions options;
+    options.jobControl = true;
+    TerminalRun run(options);
+    const KeyScript keys = KeyScript().enter().line("1").type("12");
+    run.play(keys, 0, keys.keys().size());
+    const HeadlessFrame waiting = runHeadless(keys, keys.keys().size());
+    ASSERT_TRUE(run.waitForModel(waiting.shown)) << run.vterm.differences(waiting.shown);
+
+    run.session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(run.session.waitStopped()) << "the program did not stop";
+    run.settle();
+    EXPECT_EQ(restoreDifferences(run), "") << "while stopped";
+
+    // Whatever the shell writes meanwhile must be gone after the return, and
+    // the modes it leaves (colours, a hidden cursor, autowrap) must not matter.
+    run.vterm.feed(
+        "\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[31;42m\x1b[?25l\x1b[?7h");
+    run.session.sendSignal(SIGCONT);
+    ASSERT_TRUE(run.session.waitContinued());
+    EXPECT_TRUE(run.waitForRawMode());
+    EXPECT_TRUE(run.waitForModel(waiting.shown)) << run.vterm.differences(waiting.shown);
+
+    // The entry goes on where it was.
+    const KeyScript more = KeyScript().enter().line("1").type("123").enter();
+    run.type("3\r");
+    const HeadlessFrame after = runHeadless(more, more.keys().size());
+    EXPECT_TRUE(run.waitForModel(after.shown)) << run.vterm.differences(after.shown);
+}
+
+TEST(Suspension, TerminatedWhileStoppedEndsRestored) {
+    // What a shell does for kill %1: SIGTERM, then SIGCONT so that it is seen.
+    PtyOptions options;
+    options.jobControl = true;
+    TerminalRun run(options);
+    run.type("\r1\r12");
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+    run.session.sendSignal(SIGTSTP);
+    ASSERT_TRUE(run.session.waitStopped());
+    run.session.sendSignal(SIGTERM);
+    run.session.sendSignal(SIGCONT);
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    EXPECT_EQ(restoreDifferences(run), "");
+}
+
+TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
+    // Started straight under the terminal, the program's process group is
+    // orphaned: the kernel does not stop it, and it must take the terminal
+    // back at once rather than stay in cooked mode.
+    TerminalRun run;
+    const KeyScript keys = KeyScript().enter().line("1").type("12");
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
+    ASSERT_TRUE(run.waitForModel(waiting));
+    run.session.sendSignal(SIGTSTP);
+    run.settle();
+    EXPECT_TRUE(run.waitForRawMode());
+    run.type("3");
+    const KeyScript more = KeyScript().enter().line("1").type("123");
+    const TextScreen typed = runHeadless(more, more.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
+TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput) {
+    TerminalRun run;
+    run.type("\r1\r12");
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+    // The terminal stops reading; full redraws fill its buffer until the
+    // program's writes cannot go on.
+    for (int i = 0; i < 100; ++i) {
+        run.session.sendSignal(SIGWINCH);
+        usleep(2000);
+    }
+    run.session.sendSignal(SIGTERM);
+    EXPECT_TRUE(run.session.waitExitUnread(3000)) << "SIGTERM ignored while the output is blocked";
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
+    EXPECT_EQ(termiosDifferences(run.session.initialSettings(), run.session.terminalSettings()),
+              "");
+}
+
+TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
+    // Frames given up while the terminal took nothing leave no trace: the
+    // answer to the signal that stopped them redraws everything.
+    TerminalRun run;
+    const KeyScript keys = KeyScript().enter().line("1").type("12");
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
+    ASSERT_TRUE(run.waitForModel(waiting));
+    for (int i = 0; i < 100; ++i) {
+        run.session.sendSignal(SIGWINCH);
+        usleep(2000);
+    }
+    run.type("3");
+    const KeyScript more = KeyScript().enter().line("1").type("123");
+    const TextScreen typed = runHeadless(more, more.keys().size()).shown;
+    // (A frame given up halfway may end inside an escape sequence; the Esc
+    // that starts the redraw cancels it, so the output is not checked here.)
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
+TEST(HangUp, ClosedTerminalEndsTheProgramEvenWithHangUpIgnored) {
+    for (bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP caught");
+        PtyOptions options;
+        options.ignoreHangUp = ignored;
+        TerminalRun run(options);
+        run.type("\r1\r12");
+        ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+        run.session.hangUp();
+        EXPECT_TRUE(run.session.waitExit(responseLimitMs).has_value())
+            << "still running after a hang-up";
+    }
+}
+
+}  // namespace
+}  // namespace tasvenko::testing

@@ -1,0 +1,121 @@
+// The real program in windows of other sizes: resized during an entry, too
+// small for the screen, and larger than it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "support/headless_run.hpp"
+#include "support/terminal_run.hpp"
+
+namespace tasvenko::testing {
+namespace {
+
+// Every cell outside the top-left 80x25 is an untouched blank.
+std::string drawnOutside(const VtermScreen& screen) {
+    std::string report;
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) {
+            if (row <= screenRows && column <= screenColumns) continue;
+            VtermCell cell = screen.cell(row, column);
+            if (cell.character != U' ' || cell.background != unknownColor) {
+                report += "row " + std::to_string(row) + " column " + std::to_string(column) + "\n";
+                if (report.size() > 200) return report;
+            }
+        }
+    }
+    return report;
+}
+
+std::string allText(const VtermScreen& screen) {
+    std::string text;
+    for (int row = 1; row <= screen.rows(); ++row) text += screen.rowText(row);
+    return text;
+}
+
+void resizeBoth(TerminalRun& run, int rows, int columns) {
+    run.vterm.resize(rows, columns);
+    run.session.resize(rows, columns);
+}
+
+TEST(WindowSize, ResizedDuringAnEntryRedrawsAndKeepsTheEntry) {
+    TerminalRun run;
+    const KeyScript before = KeyScript().enter().line("1").type("12");
+    run.play(before, 0, before.keys().size());
+    const TextScreen waiting = runHeadless(before, before.keys().size()).shown;
+    ASSERT_TRUE(run.waitForModel(waiting)) << run.vterm.differences(waiting);
+
+    resizeBoth(run, 30, 100);
+    EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
+        return screen.differences(waiting).empty() && drawnOutside(screen).empty();
+    })) << run.vterm.differences(waiting)
+        << drawnOutside(run.vterm);
+
+    resizeBoth(run, 20, 60);
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {
+        return allText(screen).find("80x25") != std::string::npos &&
+               allText(screen).find("60x20") != std::string::npos;
+    })) << vtermPicture(run.vterm);
+    // Keys still reach the entry while the screen cannot be shown.
+    run.type("3");
+    run.settle();
+
+    resizeBoth(run, 25, 80);
+    const KeyScript after = KeyScript().enter().line("1").type("123");
+    const TextScreen typed = runHeadless(after, after.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
+TEST(WindowSize, WindowSignalWithoutChangeRedrawsEverything) {
+    TerminalRun run;
+    const KeyScript keys = KeyScript().enter();
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
+    ASSERT_TRUE(run.waitForModel(menu));
+    run.vterm.feed("\x1b[0m\x1b[H\x1b[2J");
+    // The kernel signals only real changes: send it as a window manager may.
+    run.session.sendSignal(SIGWINCH);
+    EXPECT_TRUE(run.waitForModel(menu)) << run.vterm.differences(menu);
+}
+
+TEST(WindowSize, LargerTerminalShowsTheScreenAtTheTopLeftOnly) {
+    TerminalRun run(terminalOfSize(43, 132));
+    const KeyScript keys = KeyScript().enter().line("4").line("1").type("4");
+    run.play(keys, 0, keys.keys().size());
+    const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(waiting)) << run.vterm.differences(waiting);
+    EXPECT_EQ(drawnOutside(run.vterm), "");
+}
+
+TEST(WindowSize, StartedTooSmallShowsTheNoticeUntilTheWindowFits) {
+    TerminalRun run(terminalOfSize(20, 60));
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {
+        return allText(screen).find("60x20") != std::string::npos;
+    })) << vtermPicture(run.vterm);
+    resizeBoth(run, 25, 80);
+    const TextScreen title = runHeadless(KeyScript(), 0).shown;
+    EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);
+}
+
+TEST(WindowSize, TerminalWithoutASizeIsTakenAs80x25) {
+    PtyOptions options;
+    options.reportedSize = std::make_pair(0, 0);
+    TerminalRun run(options);
+    const TextScreen title = runHeadless(KeyScript(), 0).shown;
+    EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);
+}
+
+TEST(WindowSize, AStormOfWindowSignalsLosesNoKey) {
+    TerminalRun run;
+    const KeyScript before = KeyScript().enter().line("1");
+    run.play(before, 0, before.keys().size());
+    for (int i = 0; i < 3000; ++i) {
+        run.session.sendSignal(SIGWINCH);
+        if (i % 600 == 0) run.type("3");
+    }
+    const KeyScript after = KeyScript().enter().line("1").type("33333");
+    const TextScreen typed = runHeadless(after, after.keys().size()).shown;
+    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+}
+
+}  // namespace
+}  // namespace tasvenko::testing

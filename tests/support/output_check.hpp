@@ -1,0 +1,166 @@
+#pragma once
+// Reads what the program wrote to its terminal and lists everything in it that
+// the renderer never sends: an escape sequence outside the renderer's set
+// (console/renderer.cpp lists it), a control byte other than BEL, or a byte
+// that is not part of well-formed UTF-8 text. Input that reached the terminal
+// raw would show up here.
+
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tasvenko::testing {
+
+namespace output_check_detail {
+
+inline bool allDigits(std::string_view text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+inline std::vector<std::string_view> split(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t semicolon = text.find(';', start);
+        parts.push_back(text.substr(start, semicolon - start));
+        if (semicolon == std::string_view::npos) return parts;
+        start = semicolon + 1;
+    }
+}
+
+inline int number(std::string_view digits) {
+    if (digits.empty() || digits.size() > 3 || !allDigits(digits)) return -1;
+    return std::stoi(std::string(digits));
+}
+
+inline bool knownRendition(std::string_view parameters) {
+    std::vector<std::string_view> parts = split(parameters);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        int value = parts[i].empty() ? 0 : number(parts[i]);
+        if (value == 38 || value == 48) {
+            if (i + 4 >= parts.size() || number(parts[i + 1]) != 2) return false;
+            for (std::size_t k = i + 2; k <= i + 4; ++k) {
+                int component = number(parts[k]);
+                if (component < 0 || component > 255) return false;
+            }
+            i += 4;
+            continue;
+        }
+        bool known = value == 0 || value == 5 || value == 25 || (value >= 30 && value <= 37) ||
+                     (value >= 40 && value <= 47) || (value >= 90 && value <= 97);
+        if (!known) return false;
+    }
+    return true;
+}
+
+inline bool knownControlSequence(std::string_view parameters, std::string_view intermediates,
+                                 char final) {
+    if (intermediates == " ") {
+        return final == 'q' && (parameters == "0" || parameters == "2" || parameters == "4");
+    }
+    if (!intermediates.empty()) return false;
+    switch (final) {
+        case 'h':
+        case 'l': return parameters == "?7" || parameters == "?25";
+        case 'm': return knownRendition(parameters);
+        case 'J': return parameters == "2";
+        case 'H': {
+            // Row and column, either left out when it is 1: "", "r", ";c", "r;c".
+            std::vector<std::string_view> parts = split(parameters);
+            if (parts.size() > 2) return false;
+            for (std::string_view part : parts)
+                if (!part.empty() && number(part) <= 0) return false;
+            return parts.size() == 1 || !parts[1].empty();
+        }
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F':
+        case 'G':
+        case 'd': return parameters.empty() || number(parameters) > 0;
+        default: return false;
+    }
+}
+
+// The length of the well-formed UTF-8 character at `at` whose code point is
+// not a C1 control, or 0.
+inline std::size_t utf8Length(std::string_view text, std::size_t at) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    std::uint8_t lead = byte(at);
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+    std::uint32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    if (code <= 0x9F) return 0;  // C1 controls
+    return length;
+}
+
+}  // namespace output_check_detail
+
+inline std::string foreignOutput(std::string_view output) {
+    using namespace output_check_detail;
+    std::ostringstream report;
+    int count = 0;
+    auto note = [&](std::size_t at, std::size_t length, const char* what) {
+        if (++count > 10) return;
+        report << "at byte " << at << ", " << what << ":";
+        for (std::size_t i = at; i < at + length && i < output.size(); ++i) {
+            report << ' ' << std::hex << std::setw(2) << std::setfill('0')
+                   << static_cast<int>(static_cast<std::uint8_t>(output[i])) << std::dec;
+        }
+        report << "\n";
+    };
+    std::size_t i = 0;
+    while (i < output.size()) {
+        auto byte = static_cast<std::uint8_t>(output[i]);
+        if (byte == 0x1B) {
+            if (i + 1 >= output.size() || output[i + 1] != '[') {
+                note(i, 2, "escape that is no CSI");
+                i += 1;
+                continue;
+            }
+            std::size_t p = i + 2;
+            while (p < output.size() && output[p] >= 0x30 && output[p] <= 0x3F) ++p;
+            std::size_t q = p;
+            while (q < output.size() && output[q] >= 0x20 && output[q] <= 0x2F) ++q;
+            if (q >= output.size() || output[q] < 0x40 || output[q] > 0x7E) {
+                note(i, q - i + 1, "unfinished control sequence");
+                i = q;
+                continue;
+            }
+            if (!knownControlSequence(output.substr(i + 2, p - i - 2), output.substr(p, q - p),
+                                      output[q])) {
+                note(i, q - i + 1, "control sequence the renderer does not send");
+            }
+            i = q + 1;
+        } else if (byte == 0x07 || (byte >= 0x20 && byte < 0x7F)) {
+            ++i;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            note(i, 1, "control byte");
+            ++i;
+        } else {
+            std::size_t length = utf8Length(output, i);
+            if (length == 0) {
+                note(i, 1, "byte outside well-formed UTF-8 text");
+                length = 1;
+            }
+            i += length;
+        }
+    }
+    if (count > 10) report << "... " << count << " in all\n";
+    return report.str();
+}
+
+}  // namespace tasvenko::testing
