@@ -4,7 +4,8 @@
 // from the terminal (or redirected standard input), tests from scripted keys and
 // a display that records frames.
 
-#include <ostream>
+#include <functional>
+#include <string_view>
 
 #include "console/error_stop.hpp"
 #include "console/key.hpp"
@@ -32,9 +33,10 @@ class Display {
 };
 
 struct ConsoleStreams {
-    bool inputIsConsole = true;              // standard input is the terminal, not redirected
-    bool outputIsConsole = true;             // standard output is the terminal, not redirected
-    std::ostream* standardOutput = nullptr;  // where the failure line goes when redirected
+    bool inputIsConsole = true;   // standard input is the terminal, not redirected
+    bool outputIsConsole = true;  // standard output is the terminal, not redirected
+    // Where the failure line goes when standard output is redirected.
+    std::function<void(std::string_view)> writeStandardOutput;
 };
 
 class Console {

@@ -50,9 +50,8 @@ namespace {
 void writeStandardOutput(Console& console, std::string_view text) {
     if (console.streams.outputIsConsole) {
         typeOnScreen(console.screen, text);
-    } else if (console.streams.standardOutput) {
-        *console.streams.standardOutput << text;
-        console.streams.standardOutput->flush();
+    } else if (console.streams.writeStandardOutput) {
+        console.streams.writeStandardOutput(text);
     }
 }
 

@@ -1,11 +1,9 @@
 #include "console/platform.hpp"
 
-#include <langinfo.h>
 #include <unistd.h>
 
-#include <clocale>
+#include <cerrno>
 #include <cstdlib>
-#include <iostream>
 
 #include "console/null_display.hpp"
 #include "console/renderer.hpp"
@@ -21,16 +19,30 @@ std::string variable(const char* name) {
     return value ? value : "";
 }
 
-// The character set of the user's LC_CTYPE. The program's own locale goes back
-// to what it was, so nothing else (number reading and printing above all)
-// ever runs under the user's locale.
+// The locale the user chose for characters: the first of LC_ALL, LC_CTYPE and
+// LANG that is set. Only its name is read; the program never runs under it, so
+// nothing (number reading and printing above all) depends on the user's locale,
+// and start-up does not pay for loading one.
 std::string userCodeset() {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    std::string previous = current ? current : "C";
-    std::string codeset;
-    if (std::setlocale(LC_CTYPE, "")) codeset = nl_langinfo(CODESET);
-    std::setlocale(LC_CTYPE, previous.c_str());
-    return codeset;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const std::string locale = variable(name);
+        if (!locale.empty()) return codesetOfLocale(locale);
+    }
+    return codesetOfLocale("");
+}
+
+// Standard output for the failure line when it is redirected: plain writes,
+// through partial writes and interruptions. A closed reader is no failure of
+// the program's own.
+void writeToStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
 }
 
 char lowerAscii(char c) {
@@ -47,6 +59,15 @@ Environment readEnvironment() {
     environment.colorterm = variable("COLORTERM");
     environment.codeset = userCodeset();
     return environment;
+}
+
+std::string codesetOfLocale(std::string_view locale) {
+    if (locale.empty() || locale == "C" || locale == "POSIX") return "ANSI_X3.4-1968";
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return "";
+    const std::size_t modifier = locale.find('@', dot);
+    return std::string(locale.substr(
+        dot + 1, modifier == std::string_view::npos ? std::string_view::npos : modifier - dot - 1));
 }
 
 bool isUtf8Codeset(std::string_view codeset) {
@@ -89,7 +110,7 @@ ProgramPlatform::ProgramPlatform() : environment_(readEnvironment()) {
     ConsoleStreams streams;
     streams.inputIsConsole = keysFromTerminal;
     streams.outputIsConsole = terminal_ && environment_.outputIsTerminal;
-    streams.standardOutput = &std::cout;
+    streams.writeStandardOutput = writeToStandardOutput;
     console_ = std::make_unique<Console>(*keys_, *display_, streams);
 }
 
@@ -100,7 +121,6 @@ ProgramPlatform::~ProgramPlatform() {
 void ProgramPlatform::finish() {
     console_->present();
     if (terminal_) terminal_->restore();
-    std::cout.flush();
     // A termination signal that came after the last wait still decides how
     // the program ends.
     signals_->dieIfTerminated();

@@ -27,6 +27,10 @@ struct Environment {
 
 Environment readEnvironment();
 
+// The character set a locale name announces: "UTF-8" for "de_DE.UTF-8@euro",
+// ASCII for "C" and "POSIX", nothing known for a name without one.
+std::string codesetOfLocale(std::string_view locale);
+
 // The locale's character set is UTF-8 (spelled as C libraries spell it).
 bool isUtf8Codeset(std::string_view codeset);
 

@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteKeys keys(data + 1, size - 1);
     UnseenDisplay display;
     std::ostringstream out;
-    Console console(keys, display, ConsoleStreams{false, outputIsConsole, &out});
+    Console console(
+        keys, display,
+        ConsoleStreams{false, outputIsConsole, [&out](std::string_view text) { out << text; }});
     int status = 0;
     try {
         MainLoop(console);

@@ -65,7 +65,7 @@ struct PromptConsole {
         console.location = StopLocation{0x1A2C, 0x04F2};
     }
     ConsoleStreams withOutput(ConsoleStreams streams) {
-        streams.standardOutput = &out;
+        streams.writeStandardOutput = [this](std::string_view text) { out << text; };
         return streams;
     }
     // A cyan screen with a typed entry on row 8, left as readLine leaves it:
@@ -210,7 +210,7 @@ TEST(EndSequence, RedirectedOutputGetsTheLineAndNothingWaits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PromptConsole p(ConsoleStreams{true, false, nullptr});
+        PromptConsole p(ConsoleStreams{true, false, {}});
         p.afterEntryOnRow8();
         const std::string before = textPicture(p.console.screen);
 
@@ -225,7 +225,7 @@ TEST(EndSequence, RedirectedOutputGetsTheLineAndNothingWaits) {
 }
 
 TEST(EndSequence, RedirectedInputWritesOnTheScreenWithoutTheKeyPrompt) {
-    PromptConsole p(ConsoleStreams{false, true, nullptr});
+    PromptConsole p(ConsoleStreams{false, true, {}});
     p.afterEntryOnRow8();
     const TextScreen before = p.console.screen;
 
@@ -241,7 +241,7 @@ TEST(EndSequence, RedirectedInputWritesOnTheScreenWithoutTheKeyPrompt) {
 }
 
 TEST(EndSequence, SwitchesTheKeyLabelsOff) {
-    PromptConsole p(ConsoleStreams{false, false, nullptr});
+    PromptConsole p(ConsoleStreams{false, false, {}});
     p.console.screen.setColors(15, 1);
     p.console.screen.clearScreen();
     p.console.screen.toggleKeyLabels();

@@ -35,6 +35,41 @@ TEST(PlatformCapabilities, OnlyAUtf8CodesetCountsAsUtf8) {
     }
 }
 
+TEST(PlatformCapabilities, TheCodesetIsReadFromTheLocaleName) {
+    struct Row {
+        const char* locale;
+        const char* codeset;
+    };
+    const Row rows[] = {
+        {"C.UTF-8", "UTF-8"},
+        {"en_US.UTF-8", "UTF-8"},
+        {"de_DE.utf8@euro", "utf8"},
+        {"C", "ANSI_X3.4-1968"},
+        {"POSIX", "ANSI_X3.4-1968"},
+        {"", "ANSI_X3.4-1968"},
+        {"fr_FR.ISO-8859-1", "ISO-8859-1"},
+        {"en_US", ""},
+        {"sr_RS@latin", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        EXPECT_EQ(row.codeset, codesetOfLocale(row.locale));
+    }
+}
+
+TEST(PlatformEnvironment, TheFirstLocaleVariableSetDecides) {
+    ::setenv("LC_ALL", "", 1);
+    ::setenv("LC_CTYPE", "C", 1);
+    ::setenv("LANG", "en_US.UTF-8", 1);
+    EXPECT_FALSE(isUtf8Codeset(readEnvironment().codeset));
+    ::unsetenv("LC_CTYPE");
+    EXPECT_TRUE(isUtf8Codeset(readEnvironment().codeset));
+    ::setenv("LC_ALL", "C", 1);
+    EXPECT_FALSE(isUtf8Codeset(readEnvironment().codeset));
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LANG");
+}
+
 TEST(PlatformEnvironment, IsReadOnceAsPlainValuesAndLeavesTheProgramsLocaleAlone) {
     ::setenv("TERM", "screen-256color", 1);
     ::setenv("COLORTERM", "truecolor", 1);
@@ -153,7 +188,7 @@ TEST(ProgramPlatform, WithoutATerminalTheScreenRunsUnseenAndFailureLinesGoToStan
         ProgramPlatform platform;
         Console& console = platform.console();
         if (console.streams.inputIsConsole || console.streams.outputIsConsole) return 2;
-        if (console.streams.standardOutput == nullptr) return 3;
+        if (!console.streams.writeStandardOutput) return 3;
         console.screen.putLine("unseen");
         if (console.readKey() != Key::of(KeyCode::endOfInput)) return 4;
         platform.finish();

@@ -130,7 +130,9 @@ TEST(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
         struct Run {
             Run(std::uint32_t seed, Display& display, std::ostream& out)
                 : keys(seed, console.screen),
-                  console(keys, display, ConsoleStreams{false, true, &out}) {}
+                  console(keys, display, ConsoleStreams{false, true, [&out](std::string_view text) {
+                                                            out << text;
+                                                        }}) {}
             StormKeys keys;
             Console console;
         };

@@ -159,7 +159,7 @@ TEST(MainLoopStops, BreakStandsBehindTheTypedSelection) {
 }
 
 TEST(MainLoopStops, InputPastEndWithRedirectedInputWritesOnlyTheLine) {
-    ProgramRun run("\r4", ConsoleStreams{false, true, nullptr});
+    ProgramRun run("\r4", ConsoleStreams{false, true, {}});
     EXPECT_EQ(run.runToEnd(), 255);
     const TextScreen& screen = run.screen();
     const std::string line =
@@ -200,7 +200,7 @@ TEST(MainLoopStops, RedirectedOutputGetsTheExactBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.typed));
         for (bool inputIsConsole : {true, false}) {
-            ProgramRun run(c.typed, ConsoleStreams{inputIsConsole, false, nullptr});
+            ProgramRun run(c.typed, ConsoleStreams{inputIsConsole, false, {}});
             run.runUntilStop();
             const std::string before = testing::textPicture(run.screen());
             const int readsBefore = run.scripted.keys.reads;
@@ -215,7 +215,7 @@ TEST(MainLoopStops, RedirectedOutputGetsTheExactBytes) {
 
 TEST(MainLoopStops, TheSameFailureAtTheSamePlaceGivesTheSameLine) {
     auto failureOutput = [](const char* typed) {
-        ProgramRun run(typed, ConsoleStreams{false, false, nullptr});
+        ProgramRun run(typed, ConsoleStreams{false, false, {}});
         run.runToEnd();
         return run.scripted.out.str();
     };

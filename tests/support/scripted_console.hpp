@@ -87,7 +87,9 @@ struct ScriptedConsole {
         : keys(typed), console(keys, display, withOutput(streams)) {}
 
     ConsoleStreams withOutput(ConsoleStreams streams) {
-        if (!streams.standardOutput) streams.standardOutput = &out;
+        if (!streams.writeStandardOutput) {
+            streams.writeStandardOutput = [this](std::string_view text) { out << text; };
+        }
         return streams;
     }
 
