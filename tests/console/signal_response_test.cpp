@@ -32,23 +32,30 @@ std::optional<int> waitChild(pid_t child) {
     return std::nullopt;
 }
 
+// Sets the terminal up as the program does (taken over, the signal handlers
+// installed, keys read through the signal response) and hands the keys to `use`.
+template <typename Use>
+void withProgramTerminal(int slave, Use use) {
+    Terminal terminal(slave, false);
+    terminal.takeOver();
+    SignalPipe pipe;
+    pipe.install();
+    SignalResponse signals(pipe, &terminal, nullptr);
+    TerminalKeys keys(terminal, signals, true);
+    use(keys);
+}
+
 TEST(SignalResponse, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(strsignal(signal));
         PtyPair pty;
         const termios before = pty.settings();
-        EXPECT_EXIT(
-            {
-                Terminal terminal(pty.slave, false);
-                terminal.takeOver();
-                SignalPipe pipe;
-                pipe.install();
-                SignalResponse signals(pipe, &terminal, nullptr);
-                TerminalKeys keys(terminal, signals, true);
-                ::kill(::getpid(), signal);  // recorded only; acted on in the wait
-                keys.readKey();
-            },
-            ::testing::KilledBySignal(signal), "");
+        auto waitAfterASignal = [signal](TerminalKeys& keys) {
+            ::kill(::getpid(), signal);  // recorded only; acted on in the wait
+            keys.readKey();
+        };
+        EXPECT_EXIT(withProgramTerminal(pty.slave, waitAfterASignal),
+                    ::testing::KilledBySignal(signal), "");
         EXPECT_TRUE(sameSettings(before, pty.settings()));
         EXPECT_NE(std::string::npos, pty.shown().find(std::string(Renderer::restoreSequence())));
     }
@@ -61,15 +68,11 @@ TEST(SignalResponse, ASuspensionRestoresTheTerminalAndTheReturnTakesItOverAgain)
     ASSERT_NE(-1, child);
     if (child == 0) {
         ::setpgid(0, 0);  // a group of its own with a parent in the session, so it may stop
-        Terminal terminal(pty.slave, false);
-        terminal.takeOver();
-        SignalPipe pipe;
-        pipe.install();
-        SignalResponse signals(pipe, &terminal, nullptr);
-        TerminalKeys keys(terminal, signals, true);
-        ::kill(::getpid(), SIGTSTP);
-        Key key = keys.readKey();
-        _exit(key == Key::character('x') ? 0 : 3);  // leaves the terminal as it is now
+        withProgramTerminal(pty.slave, [](TerminalKeys& keys) {
+            ::kill(::getpid(), SIGTSTP);
+            Key key = keys.readKey();
+            _exit(key == Key::character('x') ? 0 : 3);  // leaves the terminal as it is now
+        });
     }
 
     auto stopped = waitChild(child);
@@ -96,14 +99,10 @@ TEST(SignalResponse, ASignalThatComesDuringTheWaitWakesIt) {
     pid_t child = ::fork();
     ASSERT_NE(-1, child);
     if (child == 0) {
-        Terminal terminal(pty.slave, false);
-        terminal.takeOver();
-        SignalPipe pipe;
-        pipe.install();
-        SignalResponse signals(pipe, &terminal, nullptr);
-        TerminalKeys keys(terminal, signals, true);
-        keys.readKey();
-        _exit(3);
+        withProgramTerminal(pty.slave, [](TerminalKeys& keys) {
+            keys.readKey();
+            _exit(3);
+        });
     }
     // Once the take-over is on the terminal, the child is in its wait (or about to be).
     std::string shown;

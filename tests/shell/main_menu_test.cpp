@@ -2,73 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "support/expected_screens.hpp"
 #include "support/program_run.hpp"
 
 namespace tasvenko {
 namespace {
 
+using testing::blankRow;
 using testing::colourRuns;
+using testing::expectShows;
+using testing::finishedMainMenu;
 using testing::joinRows;
 using testing::ProgramRun;
 using testing::textPicture;
 
-// The main menu as it waits for the selection: the header scrolled up to row 1.
-const std::string finishedMainMenu = joinRows({
-    "                            VURN - MERIDANTHOSCOPIX                             |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "         <==========================================================>           |",
-    "         H                         MAIN MENU                        H           |",
-    "         [==========================================================]           |",
-    "                                                                                |",
-    "          (1) Find POWER when CURRENT and VOLTAGE is known(DC only).            |",
-    "          (2) Find POWER when CURRENT and RESISTANCE is known.                  |",
-    "          (3) Find POWER when VOLTAGE and RESISTANCE is known.                  |",
-    "          (4) Find CURRENT when POWER and VOLTAGE is known.                     |",
-    "          (5) Find CURRENT when POWER and RESISTANCE is known.                  |",
-    "          (6) Find VOLTAGE when POWER and CURRENT is known.                     |",
-    "          (7) Find VOLTAGE when POWER and RESISTANCE is known.                  |",
-    "          (8) Find WATTHOURS when POWER and TIME is known.                      |",
-    "          (9) Find POWER when WATTHOURS and TIME is known.                      |",
-    "          (10) Exit this program.                                               |",
-    "                                                                                |",
-    "                             Selection is                                       |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                 Make a selection from the MAIN MENU then <ENTER>.              |",
-});
-
-// Black on cyan 30, yellow frame 1E, grey panel 70, black shadow 00, blue 1F.
-const char* const cyan = "30*80";
-const char* const frame = "30*9 1E*60 30*11";
-const char* const framed = "30*9 1E*60 00*2 30*9";
-const char* const panel = "30*9 70*60 00*2 30*9";
-const char* const finishedMenuColours[25] = {
-    "1F*80", cyan,
-    cyan,    cyan,
-    frame,   framed,
-    framed,  panel,
-    panel,   panel,
-    panel,   panel,
-    panel,   panel,
-    panel,   panel,
-    panel,   panel,
-    panel,   "30*9 70*33 1F*4 70*23 00*2 30*9",
-    panel,   "30*10 00*61 30*9",
-    cyan,    "1F*80",
-    "1F*80",
-};
-
 void expectFinishedMainMenu(const TextScreen& screen) {
-    EXPECT_EQ(textPicture(screen), finishedMainMenu);
-    for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(colourRuns(screen, row), finishedMenuColours[row - 1]) << "row " << row;
-    }
-    EXPECT_EQ(screen.cursorRow(), 20);
-    EXPECT_EQ(screen.cursorColumn(), 44);
+    expectShows(screen, finishedMainMenu);
     EXPECT_EQ(screen.attribute(), 0x1F);
 }
 
@@ -92,7 +41,7 @@ TEST(MainMenu, CommaInTheSelectionIsRefusedBelowTheEntry) {
     run.runUntilStop();
     const TextScreen& screen = run.screen();
     EXPECT_EQ(screen.rowText(20).substr(43, 3), "1,2");
-    EXPECT_EQ(colourRuns(screen, 21), panel);
+    EXPECT_EQ(colourRuns(screen, 21), "30*9 70*60 00*2 30*9");  // the panel goes on
     EXPECT_EQ(screen.rowText(22), "Redo from start" + std::string(65, ' '));
     EXPECT_EQ(colourRuns(screen, 22), "1F*15 00*56 30*9");
     EXPECT_EQ(screen.rowText(23), "7" + std::string(79, ' '));
@@ -102,31 +51,31 @@ TEST(MainMenu, CommaInTheSelectionIsRefusedBelowTheEntry) {
 }
 
 const std::string wrongSelectionNotice = joinRows({
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
     "                 You must select 1-10 from the MAIN MENU.                       |",
-    "                                                                                |",
+    blankRow,
     "                 Press <ENTER> to return to the MAIN MENU.                      |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
-    "                                                                                |",
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
+    blankRow,
 });
 
 TEST(WrongSelectionNotice, BlueScreenWithABeepWaitsAfterItsPrompt) {
