@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE ?= cmake
 FUZZ_SECONDS ?= 60
-# make test ends with a short run of every fuzz target, so a regression cannot land.
+# make test ends with a short run of every fuzz target and the lint checks, so a
+# regression cannot land.
 TEST_FUZZ_SECONDS ?= 20
 
 .PHONY: all run test bench fuzz lint install deb clean deps-build deps-test deps-bench deps-fuzz deps-lint deps-deb
@@ -20,6 +21,7 @@ test: deps-test
 	$(CMAKE) --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory lint
 
 bench: deps-bench
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTASVENKO_BENCH=ON
@@ -47,7 +49,7 @@ clean:
 deps-build:
 	@./tools/ensure-packages cmake g++ make
 deps-test:
-	@./tools/ensure-packages cmake g++ make pkg-config libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-14-dev groff-base
+	@./tools/ensure-packages cmake g++ make pkg-config libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-14-dev groff-base clang-tidy clang-format
 deps-bench:
 	@./tools/ensure-packages cmake g++ make pkg-config libbenchmark-dev valgrind
 deps-fuzz:

@@ -1,9 +1,11 @@
 #include "console/console.hpp"
 
+#include <utility>
+
 namespace tasvenko {
 
 Console::Console(KeySource& keys, Display& display, ConsoleStreams streams)
-    : streams(streams), keys_(keys), display_(display) {
+    : streams(std::move(streams)), keys_(keys), display_(display) {
     screen.onBeep = [this] {
         display_.present(screen);
         display_.bell();
