@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "console/number_format.hpp"
-#include "console/single_precision.hpp"
+#include "console/number/number_format.hpp"
+#include "console/number/single_precision.hpp"
 
 namespace {
 

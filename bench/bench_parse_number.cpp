@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/parse_number.hpp"
+#include "console/number/parse_number.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/signal_response.hpp"
-#include "console/stream_keys.hpp"
-#include "console/terminal_keys.hpp"
+#include "platform/posix/signal_response.hpp"
+#include "platform/posix/stream_keys.hpp"
+#include "platform/posix/terminal_keys.hpp"
 
 namespace {
 

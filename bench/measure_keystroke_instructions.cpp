@@ -23,11 +23,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/signal_pipe.hpp"
-#include "console/signal_response.hpp"
-#include "console/terminal.hpp"
-#include "console/terminal_display.hpp"
-#include "console/terminal_keys.hpp"
+#include "platform/posix/signal_pipe.hpp"
+#include "platform/posix/signal_response.hpp"
+#include "platform/posix/terminal.hpp"
+#include "platform/posix/terminal_display.hpp"
+#include "platform/posix/terminal_keys.hpp"
 #include "shell/main_loop.hpp"
 
 namespace {

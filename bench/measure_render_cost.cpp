@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "console/renderer.hpp"
+#include "console/ansi/renderer.hpp"
 #include "figure_line.hpp"
-#include "tests/support/sample_screens.hpp"
+#include "support/sample_screens.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/renderer.hpp"
+#include "console/ansi/renderer.hpp"
 #include "figure_line.hpp"
 #include "shell/main_loop.hpp"
 #include "wire_lower_bound.hpp"

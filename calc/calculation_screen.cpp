@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "calc/screen_texts.hpp"
-#include "console/line_entry.hpp"
-#include "console/number_format.hpp"
-#include "console/parse_number.hpp"
-#include "console/single_precision.hpp"
-#include "console/text.hpp"
+#include "console/editor/read_line.hpp"
+#include "console/number/number_format.hpp"
+#include "console/number/parse_number.hpp"
+#include "console/number/single_precision.hpp"
+#include "console/text/text.hpp"
 
 namespace tasvenko {
 namespace {

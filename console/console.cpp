@@ -1,15 +1,26 @@
 #include "console/console.hpp"
 
+#include <thread>
 #include <utility>
 
 namespace tasvenko {
 
+void KeySource::pause(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
+
 Console::Console(KeySource& keys, Display& display, ConsoleStreams streams)
     : streams(std::move(streams)), keys_(keys), display_(display) {
-    screen.onBeep = [this] {
-        display_.present(screen);
-        display_.bell();
-    };
+    screen.listenForBeeps(this);
+}
+
+Console::~Console() {
+    screen.listenForBeeps(nullptr);
+}
+
+void Console::beeped() {
+    display_.present(screen);
+    display_.bell();
 }
 
 Key Console::readKey() {

@@ -1,27 +1,30 @@
 #pragma once
 // Console: the one TextScreen together with where keys come from and where the
-// screen is shown. Screens and line entry take a Console&; the program builds it
-// from the terminal (or redirected standard input), tests from scripted keys and
-// a display that records frames.
+// screen is shown. Screens and line entry take a Console&; each platform builds
+// it from its own key source and display, tests from scripted keys and a
+// display that records frames. Nothing above the platforms knows which one runs.
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
-#include "console/error_stop.hpp"
-#include "console/key.hpp"
-#include "console/text_screen.hpp"
+#include "console/keys/key.hpp"
+#include "console/screen/text_screen.hpp"
+#include "console/text/program_stop.hpp"
 
 namespace tasvenko {
 
 class KeySource {
   public:
     virtual ~KeySource() = default;
-    // Blocks until a key is there. A terminal source redraws the display itself
-    // when it must while waiting (resize, return from suspension).
+    // Blocks until a key is there. A platform's source redraws the display
+    // itself when it must while waiting (resize, return from suspension).
     virtual Key readKey() = 0;
     // A key is waiting: typed ahead and not yet read.
     virtual bool keyWaiting() = 0;
     virtual void discardTypeAhead() = 0;
+    // Lets a moment pass in which keys may still arrive (the key prompt's pause).
+    virtual void pause(std::chrono::milliseconds duration);
 };
 
 class Display {
@@ -33,23 +36,25 @@ class Display {
 };
 
 struct ConsoleStreams {
-    bool inputIsConsole = true;   // standard input is the terminal, not redirected
-    bool outputIsConsole = true;  // standard output is the terminal, not redirected
+    bool inputIsConsole = true;   // standard input is the console, not redirected
+    bool outputIsConsole = true;  // standard output is the console, not redirected
     // Where the failure line goes when standard output is redirected.
     std::function<void(std::string_view)> writeStandardOutput;
 };
 
-class Console {
+class Console : private BeepListener {
   public:
     Console(KeySource& keys, Display& display, ConsoleStreams streams = {});
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
+    ~Console();
 
     // Waits for the next key. The frame is sent only when no key is waiting, so
     // typed-ahead keys and pastes are handled without drawing in between.
     Key readKey();
     bool keyWaiting() { return keys_.keyWaiting(); }
     void discardTypeAhead() { keys_.discardTypeAhead(); }
+    void pause(std::chrono::milliseconds duration) { keys_.pause(duration); }
     // Sends the frame now (before the program ends).
     void present() { display_.present(screen); }
 
@@ -58,6 +63,9 @@ class Console {
     ConsoleStreams streams;
 
   private:
+    // A beep shows the frame so far, then sounds.
+    void beeped() override;
+
     KeySource& keys_;
     Display& display_;
 };

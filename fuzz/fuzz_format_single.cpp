@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/number_format.hpp"
-#include "console/parse_number.hpp"
+#include "console/number/number_format.hpp"
+#include "console/number/parse_number.hpp"
 
 namespace {
 

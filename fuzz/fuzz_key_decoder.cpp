@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/key_decoder.hpp"
+#include "console/keys/key_decoder.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/line_entry.hpp"
-#include "tests/support/scripted_console.hpp"
+#include "console/editor/read_line.hpp"
+#include "support/scripted_console.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ void scriptKeys(testing::ScriptedKeys& keys, const std::uint8_t* data, std::size
         if (++i == size) break;
         const int selector = data[i] % (keyCodeCount + 1);
         if (selector == pauseSelector) {
-            keys.pause();
+            keys.stopTyping();
         } else if (selector == 0) {
             keys.press(Key::character(0));
         } else {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "console/text.hpp"
+#include "console/text/text.hpp"
 
 namespace tasvenko {
 

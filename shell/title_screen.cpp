@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/line_entry.hpp"
+#include "console/editor/read_line.hpp"
 #include "shell/box_drawing.hpp"
 #include "shell/put_line_at.hpp"
 

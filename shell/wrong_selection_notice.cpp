@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console/line_entry.hpp"
+#include "console/editor/read_line.hpp"
 #include "shell/put_line_at.hpp"
 
 namespace tasvenko {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/calc/calculation_run.hpp"
+#include "support/calculation_run.hpp"
 
 namespace tasvenko::testing {
 namespace {

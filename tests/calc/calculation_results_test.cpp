@@ -3,8 +3,8 @@
 #include <string>
 
 #include "calc/calculations.hpp"
-#include "console/single_precision.hpp"
-#include "tests/calc/calculation_run.hpp"
+#include "console/number/single_precision.hpp"
+#include "support/calculation_run.hpp"
 
 namespace tasvenko::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "support/calculation_run.hpp"
 #include "support/expected_screens.hpp"
-#include "tests/calc/calculation_run.hpp"
 
 namespace tasvenko::testing {
 namespace {

@@ -12,8 +12,9 @@
 #include <sstream>
 
 #include "console/console.hpp"
-#include "console/error_stop.hpp"
+#include "console/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/run_program.hpp"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -139,12 +140,7 @@ TEST(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
         // Standard input redirected: a stop never waits for a key.
         auto run =
             std::make_unique<Run>(static_cast<std::uint32_t>(runs) * 2654435761u + 1, display, out);
-        int status = 0;
-        try {
-            MainLoop(run->console);
-        } catch (const ProgramStop& stop) {
-            status = runEndSequence(run->console, stop, std::chrono::milliseconds(0));
-        }
+        const int status = runProgram(run->console);
         EXPECT_TRUE(status == 0 || status == 255) << status;
         typed += run->keys.keys;
         run.reset();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/end_sequence.hpp"
 #include "support/program_run.hpp"
 
 namespace tasvenko {
@@ -76,7 +77,6 @@ TEST(MainLoop, TenEndsTheProgramOnABlueScreen) {
         SCOPED_TRACE(selection);
         ProgramRun run(afterTitle(selection));
         EXPECT_EQ(run.runToEnd(), 0);
-        EXPECT_FALSE(run.stop);
         const TextScreen& screen = run.screen();
         for (int row = 1; row <= 25; ++row) {
             ASSERT_EQ(screen.rowText(row), std::string(80, ' ')) << row;
@@ -204,8 +204,7 @@ TEST(MainLoopStops, RedirectedOutputGetsTheExactBytes) {
             run.runUntilStop();
             const std::string before = testing::textPicture(run.screen());
             const int readsBefore = run.scripted.keys.reads;
-            EXPECT_EQ(runEndSequence(run.console(), *run.stop, std::chrono::milliseconds{0}),
-                      c.status);
+            EXPECT_EQ(runEndSequence(run.console(), *run.stop), c.status);
             EXPECT_EQ(run.scripted.out.str(), c.bytes);
             EXPECT_EQ(testing::textPicture(run.screen()), before);
             EXPECT_EQ(run.scripted.keys.reads, readsBefore);

@@ -7,8 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "console/error_stop.hpp"
+#include "console/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/run_program.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_console.hpp"
 
@@ -34,8 +35,8 @@ inline HeadlessFrame runHeadless(const KeyScript& script, std::size_t keyCount) 
     return frame;
 }
 
-// The script run to the program's end: after a stop the end sequence runs as
-// main runs it (without its pause), so the frame is the last the program shows.
+// The script run to the program's end as every platform runs it (the key
+// prompt's pause takes no time), so the frame is the last the program shows.
 struct HeadlessEnd {
     TextScreen shown;
     int status = 0;
@@ -47,11 +48,7 @@ inline HeadlessEnd runHeadlessToEnd(const KeyScript& script, std::size_t keyCoun
     ScriptedConsole scripted({}, streams);
     for (std::size_t i = 0; i < keyCount; ++i) scripted.keys.press(script.keys()[i].key);
     HeadlessEnd end;
-    try {
-        MainLoop(scripted.console);
-    } catch (const ProgramStop& stop) {
-        end.status = runEndSequence(scripted.console, stop, std::chrono::milliseconds{0});
-    }
+    end.status = runProgram(scripted.console);
     end.shown = scripted.display.last;
     end.standardOutput = scripted.out.str();
     return end;

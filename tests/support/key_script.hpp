@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key.hpp"
+#include "console/keys/key.hpp"
 
 namespace tasvenko::testing {
 

@@ -1,12 +1,13 @@
 #pragma once
-// The whole program on a scripted console: the main loop run as main runs it,
-// with the end sequence after a stop (without its pause).
+// The whole program on a scripted console: run to its end as every platform
+// runs it, or only until a stop, to look at the screen the stop found.
 
 #include <optional>
 #include <string_view>
 
-#include "console/error_stop.hpp"
+#include "console/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
+#include "shell/run_program.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko::testing {
@@ -24,12 +25,8 @@ struct ProgramRun {
         }
     }
 
-    // Runs as the program does and gives its exit status.
-    int runToEnd() {
-        runUntilStop();
-        if (!stop) return 0;
-        return runEndSequence(console(), *stop, std::chrono::milliseconds{0});
-    }
+    // Runs as every platform runs it and gives the exit status.
+    int runToEnd() { return runProgram(console()); }
 
     Console& console() { return scripted.console; }
     const TextScreen& screen() { return scripted.console.screen; }

@@ -2,6 +2,7 @@
 // Test doubles for the console: keys from a script, a display that records what
 // it was asked to show, and a text picture of a screen for comparisons.
 
+#include <chrono>
 #include <deque>
 #include <sstream>
 #include <string>
@@ -12,21 +13,22 @@
 
 namespace tasvenko::testing {
 
-// Keys from a list. Once the list is used up it reports the end of input, as
-// redirected standard input does. While keys remain, keyWaiting() is true, so a
-// script arrives like a paste; pause() marks a moment after the keys so far in
-// which nothing is waiting, until the next key is read.
+// Keys from a list. Typed text gives each byte's key as redirected standard
+// input does, and once the list is used up it reports the end of input. While keys remain,
+// keyWaiting() is true, so a script arrives like a paste; stopTyping() marks a moment after the
+// keys so far in which nothing is waiting, until the next key is read. The key prompt's pause takes
+// no time here.
 class ScriptedKeys : public KeySource {
   public:
     ScriptedKeys() = default;
     explicit ScriptedKeys(std::string_view typed) { type(typed); }
 
     void type(std::string_view typed) {
-        for (char c : typed) keys_.push_back({Key::character(static_cast<std::uint8_t>(c))});
+        for (char c : typed) keys_.push_back({keyOfByte(static_cast<std::uint8_t>(c))});
     }
     void press(KeyCode code) { keys_.push_back({Key::of(code)}); }
     void press(Key key) { keys_.push_back({key}); }
-    void pause() {
+    void stopTyping() {
         if (keys_.empty()) {
             pausing_ = true;
         } else {
@@ -48,6 +50,7 @@ class ScriptedKeys : public KeySource {
         discarded += static_cast<int>(keys_.size());
         keys_.clear();
     }
+    void pause(std::chrono::milliseconds) override {}
     std::size_t remaining() const { return keys_.size(); }
 
     int reads = 0;

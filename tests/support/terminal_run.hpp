@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/cp437.hpp"
+#include "console/text/cp437.hpp"
 #include "support/key_script.hpp"
 #include "support/pty_session.hpp"
 #include "support/scripted_console.hpp"

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
-#include "console/text_screen.hpp"
+#include "console/screen/text_screen.hpp"
+#include "console/text/cp437.hpp"
 
 namespace tasvenko::testing {
 

@@ -1,0 +1,308 @@
+// The renderer keeps a copy of what the terminal shows and, for each frame,
+// sends only the cells that differ, choosing per gap the cheapest way to get
+// there. Everything it sends (CSI is ESC [; a count left out means 1):
+//
+//   CSI ? 7 l        autowrap off, on take-over and before a full redraw: a glyph
+//                    in the last column leaves the cursor there, so the
+//                    bottom-right cell never scrolls
+//   CSI ? 7 h        autowrap on again, on restore
+//   CSI ? 25 l       hide the cursor (outside line entry, and while a frame
+//                    takes it off its row)
+//   CSI ? 25 h       show the cursor
+//   CSI 4 SP q       steady underline cursor (overwrite mode)
+//   CSI 2 SP q       steady block cursor (insert mode)
+//   CSI 0 SP q       the terminal's own cursor shape
+//   CSI 0 m          reset every rendition to the terminal's default
+//   CSI 30..37 m     foreground PC 0 to 7, in ANSI order (PC 1 blue is 34)
+//   CSI 90..97 m     foreground PC 8 to 15 (bright without bold)
+//   CSI 40..47 m     background PC 0 to 7
+//   CSI 5 m, 25 m    blink on, off
+//   CSI 38;2;r;g;b m, CSI 48;2;r;g;b m
+//                    the VGA colour as 24-bit foreground, background (truecolor)
+//   CSI H            cursor home, before the clear of a full redraw
+//   CSI 2 J          erase the whole display in the default colours (full
+//                    redraw, size notice): nothing outside 80x25 stays
+//   CSI r ; c H      cursor to row r, column c
+//   CSI n A, B       cursor up, down n rows
+//   CSI n C, D       cursor right, left n columns
+//   CSI n E, F       cursor to column 1, n rows down, up
+//   CSI c G          cursor to column c of its row
+//   CSI r d          cursor to row r in its column
+//
+// Glyphs are the code page 437 characters as UTF-8 (or ASCII stand-ins): a frame
+// holds no control byte other than the ESC of these sequences.
+
+#include "console/ansi/renderer.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "console/text/cp437.hpp"
+
+namespace tasvenko {
+namespace {
+
+constexpr std::string_view autowrapOffSequence = "\x1b[?7l";
+constexpr std::string_view hideCursorSequence = "\x1b[?25l";
+constexpr std::string_view showCursorSequence = "\x1b[?25h";
+constexpr std::string_view clearSequence = "\x1b[0m\x1b[H\x1b[2J";
+
+std::string utf8Of(char32_t character) {
+    std::string bytes;
+    auto continuation = [](char32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
+    if (character < 0x80) {
+        bytes += static_cast<char>(character);
+    } else if (character < 0x800) {
+        bytes += static_cast<char>(0xC0 | (character >> 6));
+        bytes += continuation(character);
+    } else if (character < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (character >> 12));
+        bytes += continuation(character >> 6);
+        bytes += continuation(character);
+    } else {
+        bytes += static_cast<char>(0xF0 | (character >> 18));
+        bytes += continuation(character >> 12);
+        bytes += continuation(character >> 6);
+        bytes += continuation(character);
+    }
+    return bytes;
+}
+
+std::string_view cursorShapeSequence(CursorShape shape) {
+    switch (shape) {
+        case CursorShape::underline: return "\x1b[4 q";
+        case CursorShape::halfBlock: return "\x1b[2 q";
+        default: return "\x1b[0 q";
+    }
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The notice split into lines of at most `width` characters, broken at blanks
+// where it can be.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+        while (static_cast<int>(line.size()) > width) {
+            lines.push_back(line.substr(0, static_cast<std::size_t>(width)));
+            line.erase(0, static_cast<std::size_t>(width));
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TerminalCapabilities detectCapabilities(std::string_view term, std::string_view colorterm,
+                                        bool utf8Charset) {
+    // GNU screen passes 24-bit colour sequences on wrongly even when the
+    // terminal outside it understands them.
+    bool insideScreen =
+        term == "screen" || startsWith(term, "screen.") || startsWith(term, "screen-");
+    bool announced = colorterm == "truecolor" || colorterm == "24bit";
+    return TerminalCapabilities{utf8Charset, announced && !insideScreen};
+}
+
+Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(capabilities) {
+    for (int code = 0; code < 256; ++code) {
+        auto byte = static_cast<std::uint8_t>(code);
+        std::string bytes =
+            capabilities_.utf8 ? utf8Of(cp437ToUnicode(byte)) : std::string(1, cp437ToAscii(byte));
+        Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
+        glyph.size = static_cast<std::uint8_t>(std::min(bytes.size(), glyph.bytes.size()));
+        std::copy_n(bytes.begin(), glyph.size, glyph.bytes.begin());
+    }
+}
+
+// Byte by byte: a glyph is one to three bytes, and a call to append costs more
+// than the copy itself.
+void Renderer::appendGlyph(std::uint8_t code, std::string& out) const {
+    const Glyph& glyph = glyphs_[code];
+    for (std::uint8_t i = 0; i < glyph.size; ++i) out.push_back(glyph.bytes[i]);
+}
+
+void Renderer::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    invalidate();
+}
+
+void Renderer::invalidate() {
+    shownKnown_ = false;
+    noticeShown_ = false;
+    cursor_.reset();
+    pen_.reset();
+    penAttr_ = noAttr;
+    cursorVisible_.reset();
+    cursorShape_.reset();
+}
+
+void Renderer::render(const TextScreen& screen, std::string& out) {
+    if (!screenFits()) {
+        if (!noticeShown_) drawNotice(out);
+        return;
+    }
+    if (!shownKnown_) startFullFrame(out);
+    std::string changes;
+    bool leftTheRow = drawChangedCells(screen, changes);
+    // A visible cursor taken to other rows would be seen flying over the
+    // screen; kept on its row, as while typing or deleting in an entry, it may
+    // stay, which spares two sequences on every key press.
+    if (leftTheRow && cursorVisible_ != false) hideCursor(out);
+    out += changes;
+    if (screen.cursorShape() == CursorShape::hidden) {
+        if (cursorVisible_ != false) hideCursor(out);
+    } else {
+        showCursor(screen, out);
+    }
+}
+
+void Renderer::drawNotice(std::string& out) {
+    hideCursor(out);
+    out += clearSequence;
+    pen_ = Pen{};
+    penAttr_ = noAttr;
+    std::string notice = "tasvenko needs a terminal of at least 80x25; this one is " +
+                         std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
+    if (columns_ > 0) {
+        std::vector<std::string> lines = wrapped(notice, columns_);
+        for (int row = 1; row <= std::min(rows_, static_cast<int>(lines.size())); ++row) {
+            out += cursorMotion(std::nullopt, CursorPosition{row, 1});
+            out += lines[static_cast<std::size_t>(row - 1)];
+        }
+    }
+    cursor_.reset();
+    shownKnown_ = false;
+    noticeShown_ = true;
+}
+
+void Renderer::startFullFrame(std::string& out) {
+    hideCursor(out);
+    // Whatever ran meanwhile may have turned autowrap back on.
+    out += autowrapOffSequence;
+    out += clearSequence;
+    pen_ = Pen{};
+    penAttr_ = noAttr;
+    cursor_ = CursorPosition{1, 1};
+}
+
+// Writes every cell that differs from what the terminal shows (every cell when
+// that is unknown); tells whether the cursor had to leave its row.
+bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
+    static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+    bool leftTheRow = false;
+    for (int row = 1; row <= screenRows; ++row) {
+        const Cell* cells = &screen.cell(row, 1);
+        const Cell* shownRow = &shown_[static_cast<std::size_t>(row - 1) * screenColumns];
+        // Most frames change a row or two: whole rows are compared at once.
+        if (shownKnown_ && std::memcmp(cells, shownRow, sizeof(Cell) * screenColumns) == 0) {
+            continue;
+        }
+        int column = 1;
+        while (column <= screenColumns) {
+            if (shownKnown_ && shownRow[column - 1] == cells[column - 1]) {
+                ++column;
+                continue;
+            }
+            if (!cursor_ || cursor_->row != row) leftTheRow = true;
+            moveToCell(row, column, out);
+            column = drawRun(row, column, cells, out);
+        }
+    }
+    shownKnown_ = true;
+    return leftTheRow;
+}
+
+// Writes the changed cells from `column` on, up to the next unchanged one, with
+// the cursor standing at `column`; returns the column after the run. The glyphs
+// are gathered first and appended at once, between the pen changes.
+int Renderer::drawRun(int row, int column, const Cell* cells, std::string& out) {
+    Cell* shownRow = &shown_[static_cast<std::size_t>(row - 1) * screenColumns];
+    std::array<char, screenColumns * sizeof(Glyph::bytes)> glyphs;
+    std::size_t length = 0;
+    for (; column <= screenColumns; ++column) {
+        Cell cell = cells[column - 1];
+        if (shownKnown_ && shownRow[column - 1] == cell) break;
+        if (cell.attr != penAttr_) {
+            out.append(glyphs.data(), length);
+            length = 0;
+            setPen(cell.attr, out);
+        }
+        const Glyph& glyph = glyphs_[cell.ch];
+        std::memcpy(glyphs.data() + length, glyph.bytes.data(), glyph.bytes.size());
+        length += glyph.size;
+        shownRow[column - 1] = cell;
+    }
+    out.append(glyphs.data(), length);
+    // With autowrap off the cursor stays in the terminal's last column.
+    cursor_ = CursorPosition{row, std::min(column, columns_)};
+    return column;
+}
+
+void Renderer::moveToCell(int row, int column, std::string& out) {
+    CursorPosition target{row, column};
+    if (cursor_ && *cursor_ == target) return;
+    std::string motion = cursorMotion(cursor_, target);
+    if (motion.empty()) return;
+    std::string rewrite;
+    bool rewritten = gapRewrite(row, column, rewrite) && rewrite.size() < motion.size();
+    out += rewritten ? rewrite : motion;
+    cursor_ = target;
+}
+
+// The unchanged cells between the cursor and the target written again, when
+// they all stand in the current pen (so nothing but glyphs is needed).
+bool Renderer::gapRewrite(int row, int column, std::string& out) const {
+    if (!cursor_ || !pen_ || cursor_->row != row || cursor_->column >= column) return false;
+    for (int gap = cursor_->column; gap < column; ++gap) {
+        Cell cell = shown_[static_cast<std::size_t>((row - 1) * screenColumns + gap - 1)];
+        if (penOf(cell.attr) != *pen_) return false;
+        appendGlyph(cell.ch, out);
+    }
+    return true;
+}
+
+void Renderer::setPen(std::uint8_t attr, std::string& out) {
+    Pen pen = penOf(attr);
+    if (!pen_ || *pen_ != pen) out += penChange(pen_, pen, capabilities_.truecolor);
+    pen_ = pen;
+    penAttr_ = attr;
+}
+
+void Renderer::showCursor(const TextScreen& screen, std::string& out) {
+    // The pending wrap after column 80 is shown in column 80.
+    CursorPosition place{screen.cursorRow(), std::min(screen.cursorColumn(), screenColumns)};
+    out += cursorMotion(cursor_, place);
+    cursor_ = place;
+    if (cursorShape_ != screen.cursorShape()) {
+        out += cursorShapeSequence(screen.cursorShape());
+        cursorShape_ = screen.cursorShape();
+    }
+    if (cursorVisible_ != true) {
+        out += showCursorSequence;
+        cursorVisible_ = true;
+    }
+}
+
+void Renderer::hideCursor(std::string& out) {
+    out += hideCursorSequence;
+    cursorVisible_ = false;
+}
+
+}  // namespace tasvenko

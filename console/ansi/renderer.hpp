@@ -1,0 +1,77 @@
+#pragma once
+// Renderer: turns the TextScreen into the bytes that make a terminal show it,
+// sending only what changed since the last frame. Pure: it writes into a string
+// and never touches a file descriptor.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/ansi/cursor_motion.hpp"
+#include "console/ansi/sgr.hpp"
+#include "console/screen/text_screen.hpp"
+
+namespace tasvenko {
+
+struct TerminalCapabilities {
+    bool utf8 = true;        // glyphs as UTF-8; otherwise plain ASCII stand-ins
+    bool truecolor = false;  // the PC palette as 24-bit colours instead of 16-colour SGR
+};
+
+// Decided once from the environment: TERM, COLORTERM and whether the locale's
+// character set is UTF-8.
+TerminalCapabilities detectCapabilities(std::string_view term, std::string_view colorterm,
+                                        bool utf8Charset);
+
+class Renderer {
+  public:
+    explicit Renderer(TerminalCapabilities capabilities);
+
+    // The terminal's size; the next frame redraws everything.
+    void resize(int rows, int columns);
+    // The next frame redraws everything (after a resize signal or a resume).
+    void invalidate();
+    // Appends the bytes that bring the terminal from what it shows to `screen`.
+    void render(const TextScreen& screen, std::string& out);
+
+  private:
+    bool screenFits() const { return rows_ >= screenRows && columns_ >= screenColumns; }
+    void drawNotice(std::string& out);
+    void startFullFrame(std::string& out);
+    bool drawChangedCells(const TextScreen& screen, std::string& out);
+    void moveToCell(int row, int column, std::string& out);
+    bool gapRewrite(int row, int column, std::string& out) const;
+    void setPen(std::uint8_t attr, std::string& out);
+    int drawRun(int row, int column, const Cell* cells, std::string& out);
+    void showCursor(const TextScreen& screen, std::string& out);
+    void hideCursor(std::string& out);
+
+    // The bytes that draw a code: UTF-8 takes at most 3 for code page 437.
+    struct Glyph {
+        std::array<char, 4> bytes;
+        std::uint8_t size;
+    };
+    void appendGlyph(std::uint8_t code, std::string& out) const;
+
+    TerminalCapabilities capabilities_;
+    std::array<Glyph, 256> glyphs_{};
+    int rows_ = screenRows;
+    int columns_ = screenColumns;
+
+    // What the terminal shows, as far as it is known. Unknown after a resize or
+    // an invalidate: then nothing is assumed.
+    std::array<Cell, screenRows * screenColumns> shown_{};
+    bool shownKnown_ = false;
+    bool noticeShown_ = false;
+    std::optional<CursorPosition> cursor_;
+    std::optional<Pen> pen_;
+    // The attribute whose pen is pen_, so equal pens are found by one compare;
+    // noAttr when the pen came from no attribute or is unknown.
+    static constexpr int noAttr = -1;
+    int penAttr_ = noAttr;
+    std::optional<bool> cursorVisible_;
+    std::optional<CursorShape> cursorShape_;  // the shape last sent
+};
+
+}  // namespace tasvenko

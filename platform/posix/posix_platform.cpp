@@ -1,0 +1,86 @@
+#include "platform/posix/posix_platform.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/ansi/renderer.hpp"
+
+namespace tasvenko {
+namespace {
+
+// Standard output for the failure line when it is redirected: plain writes,
+// through partial writes and interruptions. A closed reader is no failure of
+// the program's own.
+void writeToStandardOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+PosixPlatform::PosixPlatform()
+    : environment_(readEnvironment()),
+      terminal_(takeOverTerminal(signalPipe_)),
+      signals_(signalPipe_, terminal_.get(), showOnTerminal()),
+      console_(chooseKeys(), display(), streams()) {}
+
+PosixPlatform::~PosixPlatform() {
+    if (terminal_) terminal_->restore();
+}
+
+std::unique_ptr<Terminal> PosixPlatform::takeOverTerminal(SignalPipe& signalPipe) {
+    // Handlers first: from here on a signal is recorded, never the death of a
+    // program that has the terminal in raw mode.
+    signalPipe.install();
+    Terminal::restoreOnTerminate();
+    std::unique_ptr<Terminal> terminal = Terminal::open();
+    if (!terminal || !terminal->takeOver()) return nullptr;
+    terminal->interruptWritesOn(signalPipe.readEnd());
+    return terminal;
+}
+
+TerminalDisplay* PosixPlatform::showOnTerminal() {
+    if (!terminal_) return nullptr;
+    const WindowSize size = terminal_->windowSize().value_or(WindowSize{screenRows, screenColumns});
+    const bool utf8 = isUtf8Codeset(environment_.codeset);
+    return &terminalDisplay_.emplace(
+        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, utf8), size);
+}
+
+Display& PosixPlatform::display() {
+    if (terminalDisplay_) return *terminalDisplay_;
+    return nullDisplay_;
+}
+
+KeySource& PosixPlatform::chooseKeys() {
+    // Keys from the terminal only when standard input is that terminal.
+    if (keysFromTerminal()) {
+        return terminalKeys_.emplace(*terminal_, signals_, isUtf8Codeset(environment_.codeset));
+    }
+    return streamKeys_.emplace(STDIN_FILENO, signals_);
+}
+
+ConsoleStreams PosixPlatform::streams() const {
+    ConsoleStreams streams;
+    streams.inputIsConsole = keysFromTerminal();
+    streams.outputIsConsole = terminal_ && environment_.outputIsTerminal;
+    streams.writeStandardOutput = writeToStandardOutput;
+    return streams;
+}
+
+void PosixPlatform::finish() {
+    console_.present();
+    if (terminal_) terminal_->restore();
+    // A termination signal that came after the last wait still decides how
+    // the program ends.
+    signals_.dieIfTerminated();
+}
+
+}  // namespace tasvenko

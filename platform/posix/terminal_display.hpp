@@ -1,0 +1,34 @@
+#pragma once
+// TerminalDisplay: shows the TextScreen on the terminal. Each frame is the
+// renderer's difference to the last one, written in one piece; the last frame
+// is kept so the whole screen can be drawn again after a resize or a resume.
+
+#include <optional>
+#include <string>
+
+#include "console/ansi/renderer.hpp"
+#include "console/console.hpp"
+#include "platform/posix/terminal.hpp"
+
+namespace tasvenko {
+
+class TerminalDisplay : public Display {
+  public:
+    TerminalDisplay(Terminal& terminal, TerminalCapabilities capabilities, WindowSize size);
+
+    void present(const TextScreen& screen) override;
+    void bell() override;
+
+    // Draws the last frame again, every cell of it.
+    void redrawAll();
+    // The terminal has this size now; the next frame draws everything.
+    void resize(int rows, int columns);
+
+  private:
+    Terminal& terminal_;
+    Renderer renderer_;
+    std::optional<TextScreen> shown_;
+    std::string frame_;  // reused, so a frame allocates nothing once warmed up
+};
+
+}  // namespace tasvenko

@@ -1,0 +1,77 @@
+#include "platform/posix/terminal_keys.hpp"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tasvenko {
+namespace {
+
+bool readableNow(int fd) {
+    pollfd poller{fd, POLLIN, 0};
+    for (;;) {
+        int ready = ::poll(&poller, 1, 0);
+        if (ready >= 0) return ready > 0;
+        if (errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
+TerminalKeys::TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8)
+    : terminal_(terminal), signals_(signals), decoder_(terminal.eraseCharacter(), utf8) {}
+
+Key TerminalKeys::readKey() {
+    for (;;) {
+        if (auto key = decodeNext()) return *key;
+        waitForBytes();
+    }
+}
+
+std::optional<Key> TerminalKeys::decodeNext() {
+    for (;;) {
+        if (auto key = decoder_.next()) return key;
+        if (next_ == count_) return std::nullopt;
+        decoder_.add(bytes_[next_++]);
+    }
+}
+
+void TerminalKeys::waitForBytes() {
+    pollfd pollers[2] = {{terminal_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    const int timeout = decoder_.awaitingMore() ? escapeTimeoutMilliseconds : -1;
+    int ready = ::poll(pollers, 2, timeout);
+    if (ready < 0) return;  // interrupted: the signal is in the pipe for the next pass
+    if (ready == 0) {
+        decoder_.timeout();
+        return;
+    }
+    if (pollers[1].revents & POLLIN) signals_.respond();
+    if (pollers[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+        if (!readAvailable()) terminal_.hangUp();
+    }
+}
+
+bool TerminalKeys::readAvailable() {
+    for (;;) {
+        ssize_t n = ::read(terminal_.fd(), bytes_.data(), bytes_.size());
+        if (n < 0 && errno == EINTR) continue;
+        next_ = 0;
+        count_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+        // 0 and EIO: the terminal hung up. EAGAIN: the byte was taken meanwhile.
+        return n > 0 || (n < 0 && errno == EAGAIN);
+    }
+}
+
+bool TerminalKeys::keyWaiting() {
+    return decoder_.hasPending() || next_ < count_ || readableNow(terminal_.fd());
+}
+
+void TerminalKeys::discardTypeAhead() {
+    decoder_.discard();
+    next_ = count_ = 0;
+    ::tcflush(terminal_.fd(), TCIFLUSH);
+}
+
+}  // namespace tasvenko

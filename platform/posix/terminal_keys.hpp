@@ -1,0 +1,44 @@
+#pragma once
+// TerminalKeys: keys from the terminal in raw mode. Bytes are read in large
+// chunks (a paste arrives whole and nothing is lost) and decoded lazily, one
+// key per call. The wait blocks in poll on the terminal and the signal pipe
+// with no time-out; only a partial escape sequence bounds it, so that a lone
+// Esc becomes a key.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "console/console.hpp"
+#include "console/keys/key_decoder.hpp"
+#include "platform/posix/signal_response.hpp"
+#include "platform/posix/terminal.hpp"
+
+namespace tasvenko {
+
+class TerminalKeys : public KeySource {
+  public:
+    TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8);
+
+    Key readKey() override;
+    bool keyWaiting() override;
+    void discardTypeAhead() override;
+
+  private:
+    std::optional<Key> decodeNext();
+    // Waits for bytes (or the escape time-out) and acts on signals meanwhile.
+    void waitForBytes();
+    bool readAvailable();  // false when nothing came
+
+    Terminal& terminal_;
+    SignalResponse& signals_;
+    KeyDecoder decoder_;
+    // Larger than the terminal's input queue, so one read takes all that waits.
+    // Not zeroed: only what read() put there is looked at, and 64 KiB of zeros
+    // would cost every start 16 pages.
+    std::array<std::uint8_t, 65536> bytes_;
+    std::size_t count_ = 0;  // bytes_[next_] to bytes_[count_ - 1]: read, not yet decoded
+    std::size_t next_ = 0;
+};
+
+}  // namespace tasvenko

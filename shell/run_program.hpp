@@ -1,0 +1,15 @@
+#pragma once
+// The one way to run the program on a console, whichever platform built it:
+// the main loop, the one place a run-time stop is caught, its end sequence,
+// and running out of memory turned into the "Out of memory" stop.
+
+#include "console/console.hpp"
+
+namespace tasvenko {
+
+// Returns the exit status: 0 after the exit entry or a break, 255 after a
+// run-time failure. The screen is left as the program's end leaves it, with
+// its last frame sent.
+int runProgram(Console& console);
+
+}  // namespace tasvenko

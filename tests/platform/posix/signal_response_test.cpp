@@ -1,0 +1,179 @@
+#include "platform/posix/signal_response.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "console/ansi/renderer.hpp"
+#include "console/ansi/sequences.hpp"
+#include "platform/posix/terminal_keys.hpp"
+#include "support/pty_pair.hpp"
+
+namespace tasvenko {
+namespace {
+
+using testing::PtyPair;
+
+bool sameSettings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Waits for the child to stop or end; empty when it does neither in time.
+std::optional<int> waitChild(pid_t child) {
+    for (int tries = 0; tries < 500; ++tries) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG | WUNTRACED) == child) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+// Sets the terminal up as the program does (taken over, the signal handlers
+// installed, keys read through the signal response) and hands the keys to `use`.
+template <typename Use>
+void withProgramTerminal(int slave, Use use) {
+    Terminal terminal(slave, false);
+    terminal.takeOver();
+    SignalPipe pipe;
+    pipe.install();
+    SignalResponse signals(pipe, &terminal, nullptr);
+    TerminalKeys keys(terminal, signals, true);
+    use(keys);
+}
+
+TEST(SignalResponse, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        PtyPair pty;
+        const termios before = pty.settings();
+        auto waitAfterASignal = [signal](TerminalKeys& keys) {
+            ::kill(::getpid(), signal);  // recorded only; acted on in the wait
+            keys.readKey();
+        };
+        EXPECT_EXIT(withProgramTerminal(pty.slave, waitAfterASignal),
+                    ::testing::KilledBySignal(signal), "");
+        EXPECT_TRUE(sameSettings(before, pty.settings()));
+        EXPECT_NE(std::string::npos, pty.shown().find(std::string(restoreSequence)));
+    }
+}
+
+TEST(SignalResponse, ASuspensionRestoresTheTerminalAndTheReturnTakesItOverAgain) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        ::setpgid(0, 0);  // a group of its own with a parent in the session, so it may stop
+        withProgramTerminal(pty.slave, [](TerminalKeys& keys) {
+            ::kill(::getpid(), SIGTSTP);
+            Key key = keys.readKey();
+            _exit(key == Key::character('x') ? 0 : 3);  // leaves the terminal as it is now
+        });
+    }
+
+    auto stopped = waitChild(child);
+    ASSERT_TRUE(stopped);
+    ASSERT_TRUE(WIFSTOPPED(*stopped));
+    EXPECT_TRUE(sameSettings(before, pty.settings()));
+    std::string whileStopped = pty.shown();
+    EXPECT_NE(std::string::npos, whileStopped.find(std::string(restoreSequence)));
+
+    ::kill(child, SIGCONT);
+    pty.type("x");
+    auto ended = waitChild(child);
+    if (!ended) ::kill(child, SIGKILL);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(*ended));
+    EXPECT_EQ(0, WEXITSTATUS(*ended));
+    EXPECT_EQ(0u, pty.settings().c_lflag & ICANON);  // raw again
+    EXPECT_NE(std::string::npos, pty.shown().find(std::string(takeOverSequence)));
+}
+
+TEST(SignalResponse, ASignalThatComesDuringTheWaitWakesIt) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        withProgramTerminal(pty.slave, [](TerminalKeys& keys) {
+            keys.readKey();
+            _exit(3);
+        });
+    }
+    // Once the take-over is on the terminal, the child is in its wait (or about to be).
+    std::string shown;
+    for (int tries = 0; tries < 100 && shown.empty(); ++tries) shown += pty.shown(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::kill(child, SIGTERM);
+    auto ended = waitChild(child);
+    if (!ended) ::kill(child, SIGKILL);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGTERM);
+    EXPECT_TRUE(sameSettings(before, pty.settings()));
+}
+
+TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
+    PtyPair pty;
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    SignalPipe pipe;
+    SignalResponse signals(pipe, &terminal, nullptr);
+    TerminalKeys keys(terminal, signals, true);
+    pty.shown();
+
+    termios cooked = pty.settings();  // as a shell leaves it for a stopped job
+    cooked.c_lflag |= ICANON | ECHO | ISIG;
+    tcsetattr(pty.slave, TCSANOW, &cooked);
+    pipe.record(SIGCONT);
+    pipe.record(SIGCONT);
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pty.type("x");
+    });
+    EXPECT_EQ(Key::character('x'), keys.readKey());  // the wait answers the signals first
+    typist.join();
+    EXPECT_EQ(0u, pty.settings().c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_EQ(std::string(takeOverSequence), pty.shown());  // once for both
+    EXPECT_EQ(0, pipe.takeSignal());
+}
+
+TEST(SignalResponse, ATerminationSignalRecordedAfterTheLastWaitStillEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            SignalPipe pipe;
+            pipe.install();
+            SignalResponse signals(pipe, nullptr, nullptr);
+            ::kill(::getpid(), SIGTERM);
+            signals.dieIfTerminated();
+            _exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST(SignalPipe, AnIgnoredTerminationSignalStaysIgnored) {
+    struct sigaction ignore {
+    }, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &previous);
+    {
+        SignalPipe pipe;
+        pipe.install();
+        struct sigaction now {};
+        sigaction(SIGHUP, nullptr, &now);
+        EXPECT_EQ(SIG_IGN, now.sa_handler);
+        sigaction(SIGTERM, nullptr, &now);
+        EXPECT_NE(SIG_DFL, now.sa_handler);
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(SIG_DFL, after.sa_handler);  // the pipe gives the handlers back
+    sigaction(SIGHUP, &previous, nullptr);
+}
+
+}  // namespace
+}  // namespace tasvenko

@@ -1,0 +1,121 @@
+#include "platform/posix/stream_keys.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tasvenko {
+namespace {
+
+struct PipeEnds {
+    PipeEnds() {
+        if (::pipe(ends) != 0) throw std::runtime_error("pipe");
+    }
+    int ends[2];
+};
+
+// Standard input as a pipe the test writes into.
+struct RedirectedInput : ::testing::Test {
+    ~RedirectedInput() override {
+        ::close(readEnd);
+        if (writeEnd >= 0) ::close(writeEnd);
+    }
+    void send(std::string_view bytes) {
+        ASSERT_EQ(static_cast<ssize_t>(bytes.size()),
+                  ::write(writeEnd, bytes.data(), bytes.size()));
+    }
+    void endInput() {
+        ::close(writeEnd);
+        writeEnd = -1;
+    }
+
+    PipeEnds made;
+    int readEnd = made.ends[0];
+    int writeEnd = made.ends[1];
+    SignalPipe pipe;
+    SignalResponse signals{pipe, nullptr, nullptr};
+    StreamKeys keys{readEnd, signals};
+};
+
+TEST_F(RedirectedInput, EveryByteIsOneKeyWithItsOwnMeaning) {
+    send(std::string("a\x7f\x08\x1b[A\r\n\x03\xcd", 10) + std::string(1, '\0'));
+    const std::vector<Key> expected = {
+        Key::character('a'),
+        Key::character(127),
+        Key::character(8),
+        Key::character(27),
+        Key::character('['),
+        Key::character('A'),
+        Key::character(13),
+        Key::character(10),
+        Key::character(3),
+        Key::character(205),
+        Key::of(KeyCode::noCharacter),
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i], keys.readKey());
+    }
+}
+
+TEST_F(RedirectedInput, TheEndOfInputIsReportedOnEveryReadAfterIt) {
+    send("x");
+    endInput();
+    EXPECT_TRUE(keys.keyWaiting());
+    EXPECT_EQ(Key::character('x'), keys.readKey());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(keys.keyWaiting());  // so the caller reads the end at once
+        EXPECT_EQ(Key::of(KeyCode::endOfInput), keys.readKey());
+    }
+}
+
+TEST_F(RedirectedInput, KeyWaitingSaysWhetherAByteIsThereWithoutReadingIt) {
+    EXPECT_FALSE(keys.keyWaiting());
+    send("ab");
+    EXPECT_TRUE(keys.keyWaiting());
+    EXPECT_EQ(Key::character('a'), keys.readKey());
+    EXPECT_TRUE(keys.keyWaiting());  // b was read ahead with a
+    EXPECT_EQ(Key::character('b'), keys.readKey());
+    EXPECT_FALSE(keys.keyWaiting());
+}
+
+TEST_F(RedirectedInput, DiscardDropsWhatWasReadAheadAndLeavesTheRestOfTheInput) {
+    send("abc");
+    EXPECT_EQ(Key::character('a'), keys.readKey());
+    keys.discardTypeAhead();
+    EXPECT_FALSE(keys.keyWaiting());
+    send("d");
+    EXPECT_EQ(Key::character('d'), keys.readKey());
+}
+
+TEST_F(RedirectedInput, ASignalWhileWaitingIsAnsweredAndTheWaitGoesOn) {
+    pipe.record(SIGWINCH);
+    send("k");
+    EXPECT_EQ(Key::character('k'), keys.readKey());
+    EXPECT_EQ(0, pipe.takeSignal());  // answered, so the wait does not spin on it
+}
+
+TEST(RedirectedFile, AFileGivesItsBytesAndThenTheEndOfInput) {
+    char name[] = "/tmp/stream_keys_XXXXXX";
+    int file = ::mkstemp(name);
+    ASSERT_GE(file, 0);
+    ::unlink(name);
+    ASSERT_EQ(3, ::write(file, "1\r\n", 3));
+    ::lseek(file, 0, SEEK_SET);
+    SignalPipe pipe;
+    SignalResponse signals(pipe, nullptr, nullptr);
+    StreamKeys keys(file, signals);
+    for (Key expected : {Key::character('1'), Key::character(13), Key::character(10),
+                         Key::of(KeyCode::endOfInput), Key::of(KeyCode::endOfInput)}) {
+        EXPECT_TRUE(keys.keyWaiting());
+        EXPECT_EQ(expected, keys.readKey());
+    }
+    ::close(file);
+}
+
+}  // namespace
+}  // namespace tasvenko

@@ -1,0 +1,126 @@
+#include "platform/posix/terminal_keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pty_pair.hpp"
+
+namespace tasvenko {
+namespace {
+
+using testing::PtyPair;
+
+// The terminal taken over as the program does, keys read from it.
+struct TerminalInput : ::testing::Test {
+    TerminalInput() { terminal.takeOver(); }
+
+    PtyPair pty;
+    Terminal terminal{pty.slave, false};
+    SignalPipe pipe;
+    SignalResponse signals{pipe, &terminal, nullptr};
+    TerminalKeys keys{terminal, signals, true};
+};
+
+TEST_F(TerminalInput, TypedBytesArriveAsKeysInOrderWithControlKeysAsCharacters) {
+    // Ctrl-C, Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O, Ctrl-\ and Enter reach the program.
+    pty.type("a\x03\x1a\x13\x11\x16\x0f\x1c\rZ");
+    const std::vector<std::uint8_t> expected = {'a', 3, 26, 19, 17, 22, 15, 28, 13, 'Z'};
+    for (std::uint8_t code : expected) {
+        SCOPED_TRACE(static_cast<int>(code));
+        EXPECT_EQ(Key::character(code), keys.readKey());
+    }
+}
+
+TEST_F(TerminalInput, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
+    pty.type("\x1b[");
+    std::thread rest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        pty.type("A");
+    });
+    EXPECT_EQ(Key::of(KeyCode::up), keys.readKey());
+    rest.join();
+    pty.type("q");
+    EXPECT_EQ(Key::character('q'), keys.readKey());
+}
+
+TEST_F(TerminalInput, ALoneEscBecomesEscOnceTheTimeOutPasses) {
+    pty.type("\x1b");
+    EXPECT_EQ(Key::character(27), keys.readKey());
+    pty.type("x");
+    EXPECT_EQ(Key::character('x'), keys.readKey());
+}
+
+TEST_F(TerminalInput, KeyWaitingSeesTypedAndReadAheadKeys) {
+    EXPECT_FALSE(keys.keyWaiting());
+    pty.type("ab");
+    ASSERT_TRUE(pty.waitTyped());
+    EXPECT_TRUE(keys.keyWaiting());
+    EXPECT_EQ(Key::character('a'), keys.readKey());
+    EXPECT_TRUE(keys.keyWaiting());  // b was read together with a
+    EXPECT_EQ(Key::character('b'), keys.readKey());
+    EXPECT_FALSE(keys.keyWaiting());
+}
+
+TEST_F(TerminalInput, DiscardDropsReadAheadAndQueuedKeys) {
+    pty.type("abc");
+    EXPECT_EQ(Key::character('a'), keys.readKey());  // b and c are read ahead
+    pty.type("de");
+    ASSERT_TRUE(pty.waitTyped());  // d and e wait in the terminal's queue
+    keys.discardTypeAhead();
+    EXPECT_FALSE(keys.keyWaiting());
+    pty.type("z");
+    EXPECT_EQ(Key::character('z'), keys.readKey());
+}
+
+TEST_F(TerminalInput, ALongPasteArrivesWholeAndInOrder) {
+    std::string paste;
+    for (int i = 0; i < 100000; ++i) paste += static_cast<char>('!' + i % 90);
+    std::thread typist([&] { pty.type(paste); });
+    std::string received;
+    while (received.size() < paste.size()) {
+        Key key = keys.readKey();
+        ASSERT_EQ(KeyCode::character, key.code);
+        received += static_cast<char>(key.ch);
+    }
+    typist.join();
+    EXPECT_EQ(paste, received);
+    EXPECT_FALSE(keys.keyWaiting());
+}
+
+TEST(TerminalInputErase, TheTerminalsEraseCharacterIsBackspace) {
+    PtyPair pty;
+    termios settings = pty.settings();
+    settings.c_cc[VERASE] = '#';
+    tcsetattr(pty.slave, TCSANOW, &settings);
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    SignalPipe pipe;
+    SignalResponse signals(pipe, &terminal, nullptr);
+    TerminalKeys keys(terminal, signals, true);
+    pty.type("#\x08");
+    EXPECT_EQ(Key::character(8), keys.readKey());
+    EXPECT_EQ(Key::character(8), keys.readKey());
+}
+
+TEST(TerminalInputHangUp, AHungUpTerminalEndsTheProgramQuietly) {
+    EXPECT_EXIT(
+        {
+            PtyPair pty;
+            Terminal terminal(pty.slave, false);
+            terminal.takeOver();
+            SignalPipe pipe;
+            SignalResponse signals(pipe, &terminal, nullptr);
+            TerminalKeys keys(terminal, signals, true);
+            ::close(pty.master);
+            pty.master = ::open("/dev/null", O_RDONLY);
+            keys.readKey();
+        },
+        ::testing::ExitedWithCode(hangUpStatus), "");
+}
+
+}  // namespace
+}  // namespace tasvenko

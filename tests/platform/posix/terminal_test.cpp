@@ -1,0 +1,238 @@
+#include "platform/posix/terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <future>
+#include <thread>
+
+#include "console/ansi/renderer.hpp"
+#include "console/ansi/sequences.hpp"
+#include "support/pty_pair.hpp"
+
+namespace tasvenko {
+namespace {
+
+using testing::PtyPair;
+
+void expectSameSettings(const termios& expected, const termios& actual) {
+    EXPECT_EQ(expected.c_iflag, actual.c_iflag);
+    EXPECT_EQ(expected.c_oflag, actual.c_oflag);
+    EXPECT_EQ(expected.c_cflag, actual.c_cflag);
+    EXPECT_EQ(expected.c_lflag, actual.c_lflag);
+    EXPECT_EQ(0, std::memcmp(expected.c_cc, actual.c_cc, sizeof expected.c_cc));
+    EXPECT_EQ(cfgetispeed(&expected), cfgetispeed(&actual));
+    EXPECT_EQ(cfgetospeed(&expected), cfgetospeed(&actual));
+}
+
+TEST(TerminalRawMode, TakeOverSwitchesOffEveryKeyThePersonMustTypeAsAKey) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+
+    const termios raw = pty.settings();
+    for (tcflag_t flag : {ICANON, ECHO, ECHONL, ISIG, IEXTEN}) {
+        SCOPED_TRACE(flag);
+        EXPECT_EQ(0u, raw.c_lflag & flag);
+    }
+    for (tcflag_t flag : {IXON, ICRNL, INLCR, IGNCR, BRKINT, ISTRIP}) {
+        SCOPED_TRACE(flag);
+        EXPECT_EQ(0u, raw.c_iflag & flag);
+    }
+    EXPECT_EQ(1, raw.c_cc[VMIN]);
+    EXPECT_EQ(0, raw.c_cc[VTIME]);
+    EXPECT_EQ(before.c_oflag, raw.c_oflag);  // output is processed as before
+    EXPECT_EQ(before.c_cflag, raw.c_cflag);
+    EXPECT_EQ(std::string(takeOverSequence), pty.shown());
+}
+
+TEST(TerminalRawMode, RestoreLeavesTheSettingsExactlyAsFoundAndASecondRestoreDoesNothing) {
+    PtyPair pty;
+    termios unusual = pty.settings();
+    unusual.c_cc[VERASE] = 8;
+    unusual.c_iflag |= IXOFF;
+    tcsetattr(pty.slave, TCSANOW, &unusual);
+    const termios before = pty.settings();
+
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    pty.shown();
+    terminal.restore();
+    expectSameSettings(before, pty.settings());
+    EXPECT_EQ(std::string(restoreSequence), pty.shown());
+
+    terminal.restore();
+    expectSameSettings(before, pty.settings());
+    EXPECT_EQ("", pty.shown());
+    EXPECT_FALSE(terminal.takenOver());
+}
+
+TEST(TerminalRawMode, AResumeTakesOverAgainButRestoresTheSettingsOfTheStart) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    terminal.restore();
+    termios changedWhileStopped = before;
+    changedWhileStopped.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(pty.slave, TCSANOW, &changedWhileStopped);
+
+    ASSERT_TRUE(terminal.takeOver());
+    EXPECT_EQ(0u, pty.settings().c_lflag & ICANON);
+    pty.shown();
+    terminal.restore();
+    expectSameSettings(before, pty.settings());
+}
+
+TEST(TerminalRawMode, KeysTypedBeforeTheTakeOverAreKept) {
+    PtyPair pty;
+    pty.type("ab");  // still in the line editor of the cooked terminal
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    ASSERT_TRUE(pty.waitTyped());
+    char typed[8] = {};
+    EXPECT_EQ(2, ::read(pty.slave, typed, sizeof typed));
+    EXPECT_STREQ("ab", typed);
+}
+
+TEST(TerminalRawMode, TheDestructorRestores) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    {
+        Terminal terminal(pty.slave, false);
+        ASSERT_TRUE(terminal.takeOver());
+    }
+    expectSameSettings(before, pty.settings());
+    EXPECT_NE(std::string::npos, pty.shown().find(std::string(restoreSequence)));
+}
+
+TEST(TerminalRawMode, StdTerminateRestoresBeforeTheProgramAborts) {
+    PtyPair pty;
+    const termios before = pty.settings();
+    EXPECT_DEATH(
+        {
+            Terminal::restoreOnTerminate();
+            Terminal terminal(pty.slave, false);
+            terminal.takeOver();
+            std::terminate();
+        },
+        "");
+    expectSameSettings(before, pty.settings());
+    EXPECT_NE(std::string::npos, pty.shown().find(std::string(restoreSequence)));
+}
+
+TEST(TerminalRawMode, ADescriptorThatIsNoTerminalIsRefused) {
+    int ends[2];
+    ASSERT_EQ(0, ::pipe(ends));
+    {
+        Terminal notATerminal(ends[1], false);
+        EXPECT_FALSE(notATerminal.takeOver());
+        EXPECT_FALSE(notATerminal.takenOver());
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
+TEST(TerminalSettings, EraseCharacterIsTheTerminalsVerase) {
+    struct Row {
+        cc_t verase;
+        std::uint8_t expected;
+    };
+    for (Row row : {Row{127, 127}, Row{8, 8}, Row{_POSIX_VDISABLE, 127}}) {
+        SCOPED_TRACE(static_cast<int>(row.verase));
+        PtyPair pty;
+        termios settings = pty.settings();
+        settings.c_cc[VERASE] = row.verase;
+        tcsetattr(pty.slave, TCSANOW, &settings);
+        Terminal terminal(pty.slave, false);
+        EXPECT_EQ(row.expected, terminal.eraseCharacter());
+        ASSERT_TRUE(terminal.takeOver());
+        EXPECT_EQ(row.expected, terminal.eraseCharacter());  // raw mode does not hide it
+    }
+}
+
+TEST(TerminalSettings, WindowSizeIsReadAgainEachTime) {
+    PtyPair pty(30, 100);
+    Terminal terminal(pty.slave, false);
+    auto size = terminal.windowSize();
+    ASSERT_TRUE(size);
+    EXPECT_EQ(30, size->rows);
+    EXPECT_EQ(100, size->columns);
+
+    pty.resize(24, 80);
+    size = terminal.windowSize();
+    ASSERT_TRUE(size);
+    EXPECT_EQ(24, size->rows);
+    EXPECT_EQ(80, size->columns);
+
+    pty.resize(0, 0);  // a terminal that does not know its size
+    EXPECT_FALSE(terminal.windowSize());
+}
+
+TEST(TerminalOutput, ALargeWriteArrivesWhole) {
+    PtyPair pty;
+    termios settings = pty.settings();
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(pty.slave, TCSANOW, &settings);
+    Terminal terminal(pty.slave, false);
+    std::string frame;
+    for (int i = 0; i < 200000; ++i) frame += static_cast<char>('a' + i % 26);
+
+    std::string arrived;
+    std::thread reader([&] {
+        while (arrived.size() < frame.size()) arrived += pty.shown(100);
+    });
+    terminal.write(frame);  // blocks in partial writes while the reader catches up
+    reader.join();
+    EXPECT_EQ(frame, arrived);
+}
+
+TEST(TerminalOutput, AWriteTheTerminalDoesNotTakeGivesWayToASignal) {
+    PtyPair pty;
+    Terminal terminal(pty.slave, false);
+    ASSERT_TRUE(terminal.takeOver());
+    int signalled[2];
+    ASSERT_EQ(0, pipe(signalled));
+    terminal.interruptWritesOn(signalled[0]);
+
+    // Nobody reads the master: far more than the terminal buffers, with a
+    // signal already recorded, must come back instead of waiting for ever.
+    ASSERT_EQ(1, ::write(signalled[1], "s", 1));
+    const std::string frame(4 << 20, 'a');
+    auto written = std::async(std::launch::async, [&] { terminal.write(frame); });
+    const bool returned = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the write waited for the terminal despite the signal";
+    if (!returned) ::close(pty.master);  // lets the write fail, which ends the test program
+    written.wait();
+    ::close(signalled[0]);
+    ::close(signalled[1]);
+}
+
+TEST(TerminalOutput, WithSignalsWatchedALargeWriteStillArrivesWhole) {
+    PtyPair pty;
+    termios settings = pty.settings();
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(pty.slave, TCSANOW, &settings);
+    Terminal terminal(pty.slave, false);
+    int signalled[2];
+    ASSERT_EQ(0, pipe(signalled));
+    terminal.interruptWritesOn(signalled[0]);  // nothing is ever recorded
+    std::string frame;
+    for (int i = 0; i < 200000; ++i) frame += static_cast<char>('a' + i % 26);
+
+    std::string arrived;
+    std::thread reader([&] {
+        while (arrived.size() < frame.size()) arrived += pty.shown(100);
+    });
+    terminal.write(frame);  // waits for the reader through the non-blocking descriptor
+    reader.join();
+    EXPECT_EQ(frame, arrived);
+    ::close(signalled[0]);
+    ::close(signalled[1]);
+}
+
+}  // namespace
+}  // namespace tasvenko
