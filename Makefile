@@ -17,7 +17,7 @@ run: all
 	./build/tasvenko
 
 test: deps-test
-	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SANITIZE=ON -DTASVENKO_TESTS=ON
+	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SANITIZE=ON -DTASVENKO_WERROR=ON -DTASVENKO_TESTS=ON
 	$(CMAKE) --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)

@@ -114,7 +114,8 @@ int main() {
         ours += frame.ours;
         bound += frame.bound;
         full += frame.full;
-        double ratio = frame.bound ? static_cast<double>(frame.ours) / frame.bound : 1.0;
+        double ratio =
+            frame.bound ? static_cast<double>(frame.ours) / static_cast<double>(frame.bound) : 1.0;
         std::printf("%5d  %-10s %8ld %8ld %8ld %6.2fx\n", ++number, frame.after.c_str(), frame.ours,
                     frame.bound, frame.full, ratio);
     }

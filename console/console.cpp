@@ -9,8 +9,8 @@ void KeySource::pause(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
 }
 
-Console::Console(KeySource& keys, Display& display, ConsoleStreams streams)
-    : streams(std::move(streams)), keys_(keys), display_(display) {
+Console::Console(KeySource& keys, Display& display, ConsoleStreams consoleStreams)
+    : streams(std::move(consoleStreams)), keys_(keys), display_(display) {
     screen.listenForBeeps(this);
 }
 

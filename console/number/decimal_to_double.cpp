@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "console/number/uint128.hpp"
 #include "console/number/big_integer.hpp"
 #include "console/number/power_of_five_table.hpp"
 
 namespace tasvenko {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr int significandBits = 53;
 constexpr int smallestBinaryExponent = -1074;  // of the last bit of the smallest subnormal
@@ -30,9 +30,9 @@ struct Product {
 };
 
 Product multiply(std::uint64_t mantissa, const PowerOfFive& power) {
-    const Wide low = Wide{mantissa} * power.low;
-    const Wide high = Wide{mantissa} * power.high;
-    const Wide middle = (high & ~std::uint64_t{0}) + (low >> 64);
+    const UInt128 low = UInt128{mantissa} * power.low;
+    const UInt128 high = UInt128{mantissa} * power.high;
+    const UInt128 middle = (high & ~std::uint64_t{0}) + (low >> 64);
     return {static_cast<std::uint64_t>((high >> 64) + (middle >> 64)),
             static_cast<std::uint64_t>(middle), static_cast<std::uint64_t>(low)};
 }

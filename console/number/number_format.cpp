@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/number/uint128.hpp"
 #include "console/number/single_precision.hpp"
 
 namespace tasvenko {
 
 namespace {
 
-__extension__ typedef unsigned __int128 UInt128;
 
 // A float's magnitude is exactly m * 2^q with m < 2^24 (q = -149 for subnormals).
 struct BinaryValue {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "console/number/uint128.hpp"
 #include "console/number/decimal_to_double.hpp"
 #include "console/number/text_reader.hpp"
 #include "console/text/program_stop.hpp"
@@ -122,10 +123,9 @@ bool fitsCurrency(const DecimalNumber& number) {
     if (number.exponentLetter || number.fractionDigits > currencyDecimals || number.droppedDigits) {
         return false;
     }
-    __extension__ typedef unsigned __int128 Wide;
-    Wide scaled = number.digits;
-    for (int i = number.fractionDigits; i < currencyDecimals; ++i) scaled *= 10;
-    const Wide limit = Wide{std::numeric_limits<std::int64_t>::max()} + (number.negative ? 1 : 0);
+    UInt128 scaled = number.digits;
+    for (long long i = number.fractionDigits; i < currencyDecimals; ++i) scaled *= 10;
+    const UInt128 limit = UInt128{std::numeric_limits<std::int64_t>::max()} + (number.negative ? 1 : 0);
     return scaled <= limit;
 }
 

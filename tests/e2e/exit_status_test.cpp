@@ -111,8 +111,8 @@ TEST_P(Stop, WithStandardOutputRedirectedWritesOnlyItsLineThereAndDoesNotWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStop, Stop, ::testing::Range<std::size_t>(0, stopCases().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return std::string(stopCases()[info.param].name);
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
+                             return std::string(stopCases()[param.param].name);
                          });
 
 TEST(KeyPrompt, KeysTypedBeforeItAreDiscarded) {

@@ -56,8 +56,8 @@ TEST_P(TerminalRestore, TerminalIsAsBeforeAfterTheProgramEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalRestore, ::testing::ValuesIn(waysOut),
-                         [](const ::testing::TestParamInfo<WayOut>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<WayOut>& param) {
+                             return std::string(param.param.name);
                          });
 
 TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {

@@ -92,8 +92,8 @@ std::string badBytes(std::string_view bytes, bool utf8) {
 
 // A renderer and the terminal it draws on, taken over as the program does.
 struct Terminal {
-    explicit Terminal(TerminalCapabilities capabilities = {}, int rows = 25, int columns = 80)
-        : capabilities(capabilities), renderer(capabilities), vterm(rows, columns) {
+    explicit Terminal(TerminalCapabilities withCapabilities = {}, int rows = 25, int columns = 80)
+        : capabilities(withCapabilities), renderer(withCapabilities), vterm(rows, columns) {
         renderer.resize(rows, columns);
         vterm.feed(takeOverSequence);
     }

@@ -19,9 +19,9 @@ using testing::ScriptedKeys;
 // One step of a key script: typed bytes, a key without a character, or a pause
 // in which no key is waiting (so the keys before it are put in as a group).
 struct Step {
-    Step(const char* typed) : typed(typed) {}
-    Step(std::string typed) : typed(std::move(typed)) {}
-    Step(KeyCode code) : code(code) {}
+    Step(const char* bytes) : typed(bytes) {}
+    Step(std::string bytes) : typed(std::move(bytes)) {}
+    Step(KeyCode key) : code(key) {}
     static Step pause() {
         Step step("");
         step.isPause = true;
@@ -239,7 +239,7 @@ TEST_F(EntryFixture, CursorIsUnderlineInOverwriteAndHalfBlockInInsert) {
     sc.keys.stopTyping();
     sc.keys.type("\r");
     struct Watch : KeySource {
-        explicit Watch(ScriptedKeys& keys) : keys(keys) {}
+        explicit Watch(ScriptedKeys& script) : keys(script) {}
         Key readKey() override {
             shapes.push_back(screen->cursorShape());
             return keys.readKey();
@@ -660,7 +660,7 @@ TEST_F(EntryFixture, RedirectedBytesKeepTheirMeanings) {
 // screen, never at the pending wrap, and every entry holds at most 255.
 
 struct CheckingKeys : KeySource {
-    explicit CheckingKeys(ScriptedKeys& keys) : keys(keys) {}
+    explicit CheckingKeys(ScriptedKeys& script) : keys(script) {}
     Key readKey() override {
         ++checked;
         EXPECT_GE(screen->cursorRow(), 1);
@@ -686,7 +686,7 @@ TEST(LineEntryRandom, InvariantsHoldAfterEveryKey) {
     std::mt19937 random(20261223);
     ScriptedKeys keys;
     for (int i = 0; i < 3000; ++i) {
-        const unsigned pick = random() % 100;
+        const auto pick = random() % 100;
         if (pick < 60) {
             keys.type(std::string(1, static_cast<char>('a' + random() % 26)));
         } else if (pick < 80) {
