@@ -1,9 +1,12 @@
 #pragma once
 // The one line a measuring program prints for each figure it measures, which
-// tools/run-bench gathers into the table: "=|figure|measured|target|met".
+// tools/run-bench gathers into the table: "=|figure|measured|target|met"; and
+// the median the figures are taken as.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace tasvenko::bench {
 
@@ -18,6 +21,13 @@ inline std::string decimals(double value, int count) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", count, value);
     return text;
+}
+
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace tasvenko::bench

@@ -6,17 +6,18 @@
 //   ./build-bench/bench/measure_echo_latency build-bench/tasvenko
 //       build-bench/bench/measure_echo_reference
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "figure_line.hpp"
-#include "pty_process.hpp"
+#include "support/pty_session.hpp"
 
 namespace {
 
-using tasvenko::bench::nowNanoseconds;
-using tasvenko::bench::PtyProcess;
+using tasvenko::testing::nowNanoseconds;
+using tasvenko::testing::PtySession;
 
 constexpr int warmUpKeys = 50;
 constexpr int measuredKeys = 1000;
@@ -66,7 +67,7 @@ class EchoTimer {
 
   private:
     std::string program_;
-    PtyProcess process_;
+    PtySession process_;
 };
 
 void report(const char* name, const Latencies& latencies) {

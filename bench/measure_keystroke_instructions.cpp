@@ -15,7 +15,6 @@
 //     ./build-bench/bench/measure_keystroke_instructions key
 
 #include <fcntl.h>
-#include <pty.h>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
 
@@ -28,7 +27,8 @@
 #include "platform/posix/terminal.hpp"
 #include "platform/posix/terminal_display.hpp"
 #include "platform/posix/terminal_keys.hpp"
-#include "shell/main_loop.hpp"
+#include "shell/run_program.hpp"
+#include "support/pty_pair.hpp"
 
 namespace {
 
@@ -127,35 +127,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     Measured measured = std::strcmp(argv[1], "key") == 0 ? Measured::key : Measured::frame;
-    int master = -1, slave = -1;
-    winsize size{};
-    size.ws_row = tasvenko::screenRows;
-    size.ws_col = tasvenko::screenColumns;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-        std::perror("openpty");
-        return 1;
-    }
+    tasvenko::testing::PtyPair pty(tasvenko::screenRows, tasvenko::screenColumns);
     tasvenko::SignalPipe signalPipe;
-    tasvenko::Terminal terminal(slave, false);
+    tasvenko::Terminal terminal(pty.slave, false);
     if (!terminal.takeOver()) return 1;
-    tasvenko::TerminalDisplay display(terminal, tasvenko::TerminalCapabilities{},
-                                      tasvenko::WindowSize{size.ws_row, size.ws_col});
+    tasvenko::TerminalDisplay display(
+        terminal, tasvenko::TerminalCapabilities{},
+        tasvenko::WindowSize{tasvenko::screenRows, tasvenko::screenColumns});
     tasvenko::SignalResponse signals(signalPipe, &terminal, &display);
     tasvenko::TerminalKeys terminalKeys(terminal, signals, true);
 
-    Typist typist(master);
+    Typist typist(pty.master);
     MeasuredKeys keys(terminalKeys, typist, measured);
     MeasuredDisplay measuredDisplay(display, keys, measured);
-    tasvenko::Console console(keys, measuredDisplay);
-    try {
-        tasvenko::MainLoop(console);
-    } catch (const tasvenko::ProgramStop&) {
-        // The typed bytes ran out inside the menu's entry: the end of the run.
-    }
+    // The typed bytes run out inside the menu's entry: the end of the run, as
+    // at the end of redirected input, so nothing waits for a key.
+    tasvenko::Console console(keys, measuredDisplay, tasvenko::ConsoleStreams{false, true, {}});
+    tasvenko::runProgram(console);
     terminal.restore();
     typist.drain();
     std::printf("measured: %s\n", argv[1]);
-    close(slave);
-    close(master);
     return 0;
 }

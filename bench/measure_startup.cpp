@@ -6,9 +6,9 @@
 // same way, the runs of the two taken in turn. The time until the first frame
 // is complete (the last byte before the line goes quiet) is shown as well, and
 // the first byte counted from before the fork.
-// Peak resident memory comes from wait4 when the program is reaped: after each
-// start-up run, and after one run of a whole session that ends at the exit
-// entry. Run:
+// Peak resident memory is the program's own high-water mark from its execve on
+// (Linux's VmHWM), read after each start-up run's first frame, and before the
+// last key of one whole session that ends at the exit entry. Run:
 //   ./build-bench/bench/measure_startup build-bench/tasvenko
 //       build-bench/bench/measure_startup_reference
 
@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "figure_line.hpp"
-#include "pty_process.hpp"
+#include "support/pty_session.hpp"
 
 namespace {
 
 using tasvenko::bench::median;
-using tasvenko::bench::nowNanoseconds;
-using tasvenko::bench::PtyProcess;
+using tasvenko::testing::nowNanoseconds;
+using tasvenko::testing::PtySession;
 
 constexpr int runs = 100;
 constexpr int frameQuietMs = 30;     // the first frame is written in one piece
@@ -36,13 +36,13 @@ struct StartUps {
     std::vector<double> firstByte;      // microseconds from execve
     std::vector<double> forkAndExec;    // microseconds from before the fork
     std::vector<double> frameComplete;  // microseconds
-    long maxResidentKiB = 0;
-    std::vector<double> minorFaults;  // page faults of the whole run
+    long maxResidentKiB = -1;           // the reference ends at once: its peak cannot be read
+    std::vector<double> minorFaults;    // page faults of the whole run
 };
 
 void startOnce(const std::string& program, StartUps& startUps) {
     long long start = nowNanoseconds();
-    PtyProcess process(program);
+    PtySession process(program);
     if (process.readSome(5000) == 0) {
         std::fprintf(stderr, "%s wrote nothing\n", program.c_str());
         std::exit(1);
@@ -53,26 +53,28 @@ void startOnce(const std::string& program, StartUps& startUps) {
     startUps.firstByte.push_back(static_cast<double>(firstByte - exec) / 1000.0);
     startUps.frameComplete.push_back(static_cast<double>(last - exec) / 1000.0);
     startUps.forkAndExec.push_back(static_cast<double>(firstByte - start) / 1000.0);
-    tasvenko::bench::Reaped reaped = process.reap(SIGTERM);
-    startUps.maxResidentKiB = std::max(startUps.maxResidentKiB, reaped.maxResidentKiB);
+    startUps.maxResidentKiB = std::max(startUps.maxResidentKiB, process.peakResidentKiB());
+    tasvenko::testing::Reaped reaped = process.reap(SIGTERM);
     startUps.minorFaults.push_back(static_cast<double>(reaped.minorFaults));
 }
 
 // The whole reference session: calculation 1 with 2 and 3, then the exit entry.
 long sessionResidentKiB(const std::string& program) {
-    PtyProcess process(program);
+    PtySession process(program);
     process.readUntilQuiet(sessionQuietMs);
-    for (const char* keys : {"\r", "1\r", "2\r", "3\r", "\r", "10\r"}) {
+    for (const char* keys : {"\r", "1\r", "2\r", "3\r", "\r"}) {
         process.type(keys);
         process.readUntilQuiet(sessionQuietMs);
     }
-    tasvenko::bench::Reaped reaped = process.reap(0);
+    const long peakKiB = process.peakResidentKiB();
+    process.type("10\r");
+    tasvenko::testing::Reaped reaped = process.reap(0);
     if (!WIFEXITED(reaped.status) || WEXITSTATUS(reaped.status) != 0) {
         std::fprintf(stderr, "the session did not end with status 0 (wait status %d)\n",
                      reaped.status);
         std::exit(1);
     }
-    return reaped.maxResidentKiB;
+    return peakKiB;
 }
 
 }  // namespace
@@ -98,10 +100,8 @@ int main(int argc, char** argv) {
                 median(ours.forkAndExec), median(reference.forkAndExec));
     std::printf("page faults (median)       program %.0f, reference %.0f\n",
                 median(ours.minorFaults), median(reference.minorFaults));
-    std::printf(
-        "peak resident memory       program %ld KiB (start-up %ld, whole session %ld), "
-        "reference %ld KiB\n",
-        peakKiB, ours.maxResidentKiB, sessionKiB, reference.maxResidentKiB);
+    std::printf("peak resident memory       program %ld KiB (start-up %ld, whole session %ld)\n",
+                peakKiB, ours.maxResidentKiB, sessionKiB);
 
     using tasvenko::bench::decimals;
     double ratio = median(ours.firstByte) / median(reference.firstByte);
@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
                                      " / " + decimals(median(reference.firstByte), 0) + " us)",
                                  "<= 1.2x", ratio <= 1.2);
     constexpr long limitKiB = 4 * 1024;
+    if (peakKiB <= 0) {
+        std::fprintf(stderr, "the program's peak resident memory cannot be read here\n");
+        return 1;
+    }
     tasvenko::bench::printFigure("7 peak resident memory",
                                  decimals(static_cast<double>(peakKiB) / 1024.0, 2) + " MiB",
                                  "< 4 MiB", peakKiB < limitKiB);

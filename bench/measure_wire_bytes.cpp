@@ -12,7 +12,7 @@
 
 #include "console/ansi/renderer.hpp"
 #include "figure_line.hpp"
-#include "shell/main_loop.hpp"
+#include "shell/run_program.hpp"
 #include "wire_lower_bound.hpp"
 
 namespace {
@@ -50,6 +50,7 @@ class TypedKeys : public tasvenko::KeySource {
     bool keyWaiting() override { return false; }
     void discardTypeAhead() override {}
     const char* lastName() const { return lastName_; }
+    bool allRead() const { return next_ == script_.size(); }
 
   private:
     const std::vector<ScriptKey>& script_;
@@ -98,11 +99,10 @@ class CountingDisplay : public tasvenko::Display {
 int main() {
     TypedKeys keys(referenceSession);
     CountingDisplay display(keys);
-    tasvenko::Console console(keys, display);
-    try {
-        tasvenko::MainLoop(console);
-    } catch (const tasvenko::ProgramStop& stop) {
-        std::printf("the session stopped early: %s\n", stop.message.c_str());
+    // Nothing of a stop would reach the screen: the session must end at its exit entry.
+    tasvenko::Console console(keys, display, tasvenko::ConsoleStreams{false, false, {}});
+    if (tasvenko::runProgram(console) != 0 || !keys.allRead()) {
+        std::printf("the session stopped early\n");
         return 1;
     }
 

@@ -15,6 +15,7 @@
 
 #include "console/console.hpp"
 #include "console/editor/read_line.hpp"
+#include "console/null_display.hpp"
 #include "support/scripted_console.hpp"
 
 namespace {
@@ -47,12 +48,6 @@ class CheckingKeys : public KeySource {
   private:
     testing::ScriptedKeys& keys_;
     const TextScreen* screen_ = nullptr;
-};
-
-class NullDisplay : public Display {
-  public:
-    void present(const TextScreen&) override {}
-    void bell() override {}
 };
 
 void scriptKeys(testing::ScriptedKeys& keys, const std::uint8_t* data, std::size_t size) {

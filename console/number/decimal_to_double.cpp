@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include "console/number/uint128.hpp"
 #include "console/number/big_integer.hpp"
 #include "console/number/power_of_five_table.hpp"
+#include "console/number/uint128.hpp"
 
 namespace tasvenko {
 namespace {
-
 
 constexpr int significandBits = 53;
 constexpr int smallestBinaryExponent = -1074;  // of the last bit of the smallest subnormal

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/number/uint128.hpp"
 #include "console/number/single_precision.hpp"
+#include "console/number/uint128.hpp"
 
 namespace tasvenko {
 
 namespace {
-
 
 // A float's magnitude is exactly m * 2^q with m < 2^24 (q = -149 for subnormals).
 struct BinaryValue {

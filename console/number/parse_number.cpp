@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "console/number/uint128.hpp"
 #include "console/number/decimal_to_double.hpp"
 #include "console/number/text_reader.hpp"
+#include "console/number/uint128.hpp"
 #include "console/text/program_stop.hpp"
 
 namespace tasvenko {
@@ -125,7 +125,8 @@ bool fitsCurrency(const DecimalNumber& number) {
     }
     UInt128 scaled = number.digits;
     for (long long i = number.fractionDigits; i < currencyDecimals; ++i) scaled *= 10;
-    const UInt128 limit = UInt128{std::numeric_limits<std::int64_t>::max()} + (number.negative ? 1 : 0);
+    const UInt128 limit =
+        UInt128{std::numeric_limits<std::int64_t>::max()} + (number.negative ? 1 : 0);
     return scaled <= limit;
 }
 

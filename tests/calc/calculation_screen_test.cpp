@@ -8,74 +8,12 @@
 namespace tasvenko::testing {
 namespace {
 
-// Current from power and voltage, P = 1 and V = 4, while the final prompt
-// waits: the header scrolled to row 1 by the footer's line break, the title,
-// both fields with what was typed in their boxes, the result block with 250 ma,
-// a blue row 24 and the final prompt over the footer (column 80 keeps the
-// footer's last blank).
+// Current from power and voltage, P = 1 and V = 4, while the final prompt waits.
 TEST(CalculationScreen, WholeScreenAtTheFinalPrompt) {
     const CalculationRun run = runCalculation(4, "1\r4\r");
     ASSERT_TRUE(run.waitsForInput()) << run.stop;
 
-    const ExpectedScreen currentFromPowerAndVoltage = {
-        {
-            "                            VURN - MERIDANTHOSCOPIX                             |",
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            "                                 FIND CURRENT                                   |",
-            blankRow,
-            "                  Power (in watts)=  1                                          |",
-            blankRow,
-            blankRow,
-            "                  Voltage (in volts RMS)=  4                                    |",
-            blankRow,
-            "                          Current=  250 ma                                      |",
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            blankRow,
-            "                     Press <ENTER> to return to the MAIN MENU.                  |",
-        },
-        {
-            "1F*80",                          // 1 header
-            "30*80",                          // 2
-            "30*80",                          // 3
-            "30*80",                          // 4
-            "30*80",                          // 5
-            "30*17 1F*45 30*18",              // 6 title
-            "30*17 70*45 30*18",              // 7
-            "30*17 70*19 1F*10 70*16 30*18",  // 8 power, box 37 to 46
-            "30*17 70*45 30*18",              // 9
-            "30*17 70*45 30*18",              // 10
-            "30*17 70*25 1F*11 70*9 30*18",   // 11 voltage, box 43 to 53
-            "30*17 70*45 30*18",              // 12
-            "30*17 70*18 1F*8 70*19 30*18",   // 13 result, 36 to 43
-            "30*17 70*45 30*18",              // 14
-            "30*80",
-            "30*80",
-            "30*80",
-            "30*80",
-            "30*80",
-            "30*80",
-            "30*80",
-            "30*80",
-            "30*80",
-            "1F*80",  // 24
-            "1F*80",  // 25 final prompt
-        },
-        25,
-        80,
-    };
-    expectShows(run.screen, currentFromPowerAndVoltage);
+    expectShows(run.screen, currentFromOneWattAndFourVolts);
     EXPECT_EQ(run.bells, 0);
 }
 

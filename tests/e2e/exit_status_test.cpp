@@ -4,30 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "support/headless_run.hpp"
+#include "support/temp_file.hpp"
 #include "support/terminal_run.hpp"
 
 namespace tasvenko::testing {
 namespace {
-
-std::string temporaryPath() {
-    char path[] = "/tmp/tasvenko-e2e-XXXXXX";
-    int fd = mkstemp(path);
-    close(fd);
-    return path;
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct StopCase {
     const char* name;
@@ -69,7 +53,7 @@ TEST_P(Stop, ShowsItsLinesWaitsForAKeyAndEndsWithItsStatus) {
     TerminalRun run;
     run.play(keys, 0, keys.keys().size());
     ASSERT_TRUE(run.waitForText(stop.promptRow, 1, "Hit any key to return to system"))
-        << vtermPicture(run.vterm);
+        << textPicture(run.vterm);
     if (*stop.message) {
         EXPECT_TRUE(std::regex_search(run.vterm.rowText(stop.lineRow),
                                       std::regex("^" + failureLinePattern(stop.message) + " *$")))
@@ -86,18 +70,18 @@ TEST_P(Stop, ShowsItsLinesWaitsForAKeyAndEndsWithItsStatus) {
 
     HeadlessEnd expected = runHeadlessToEnd(keys, keys.keys().size());
     EXPECT_EQ(expected.status, stop.status);
-    EXPECT_EQ(run.vterm.differences(expected.shown), "") << vtermPicture(run.vterm);
+    EXPECT_EQ(run.vterm.differences(expected.shown), "") << textPicture(run.vterm);
 }
 
 TEST_P(Stop, WithStandardOutputRedirectedWritesOnlyItsLineThereAndDoesNotWait) {
     const KeyScript& keys = stop.keys;
+    const TempFile output;
     PtyOptions options;
-    options.standardOutputFile = temporaryPath();
+    options.standardOutputFile = output.path();
     TerminalRun run(options);
     run.play(keys, 0, keys.keys().size());
     EXPECT_EQ(run.exitStatus(), stop.status);
-    std::string written = fileText(*options.standardOutputFile);
-    std::remove(options.standardOutputFile->c_str());
+    const std::string written = output.contents();
     if (*stop.message) {
         EXPECT_TRUE(std::regex_match(
             written, std::regex("\r\n" + failureLinePattern(stop.message) + "\r\n")))
@@ -120,7 +104,7 @@ TEST(KeyPrompt, KeysTypedBeforeItAreDiscarded) {
     TerminalRun run;
     run.type("\r5.5%\rx");
     ASSERT_TRUE(run.waitForText(24, 1, "Hit any key to return to system"))
-        << vtermPicture(run.vterm);
+        << textPicture(run.vterm);
     run.settle(300);
     EXPECT_TRUE(run.session.alive());
     run.type("\x1b[15~");  // F5: one key of several bytes
@@ -142,7 +126,7 @@ TEST(Exit, LeavesABlueScreenWithTheCursorAtTheTopLeftAndStatusZero) {
     EXPECT_EQ(run.exitStatus(), 0);
     for (int row = 1; row <= screenRows; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(vtermColourRuns(run.vterm, row), "1F*80");
+        EXPECT_EQ(colourRuns(run.vterm, row), "1F*80");
         EXPECT_EQ(run.vterm.rowText(row), std::string(80, ' '));
     }
     EXPECT_TRUE(run.vterm.cursorVisible());
@@ -151,28 +135,26 @@ TEST(Exit, LeavesABlueScreenWithTheCursorAtTheTopLeftAndStatusZero) {
 }
 
 TEST(Exit, WritesNothingToARedirectedStandardOutput) {
+    const TempFile output;
     PtyOptions options;
-    options.standardOutputFile = temporaryPath();
+    options.standardOutputFile = output.path();
     TerminalRun run(options);
     run.type("\r10\r");
     EXPECT_EQ(run.exitStatus(), 0);
-    EXPECT_EQ(fileText(*options.standardOutputFile), "");
-    std::remove(options.standardOutputFile->c_str());
+    EXPECT_EQ(output.contents(), "");
 }
 
 TEST(RedirectedInput, EndOfInputOnTheBottomRowScrollsTheWholeScreen) {
-    std::string keysFile = temporaryPath();
-    std::ofstream(keysFile, std::ios::binary) << "abc";
+    const TempFile keysFile("abc");
     PtyOptions options;
-    options.standardInputFile = keysFile;
+    options.standardInputFile = keysFile.path();
     TerminalRun run(options, false);
     EXPECT_EQ(run.exitStatus(), 255);
-    std::remove(keysFile.c_str());
     ConsoleStreams streams;
     streams.inputIsConsole = false;
     const KeyScript keys = KeyScript().type("abc");
     const HeadlessEnd expected = runHeadlessToEnd(keys, keys.keys().size(), streams);
-    EXPECT_EQ(run.vterm.differences(expected.shown), "") << vtermPicture(run.vterm);
+    EXPECT_EQ(run.vterm.differences(expected.shown), "") << textPicture(run.vterm);
     // The line feeds before and after the failure line each scroll all 25 rows.
     EXPECT_TRUE(TerminalRun::textAt(run.vterm, 23, 55, "abc"));
     EXPECT_TRUE(std::regex_search(run.vterm.rowText(24),
@@ -180,19 +162,17 @@ TEST(RedirectedInput, EndOfInputOnTheBottomRowScrollsTheWholeScreen) {
 }
 
 TEST(RedirectedInput, EndOfInputInAnEntryShowsTheFailureLineOnTheTerminalWithoutAWait) {
-    std::string keysFile = temporaryPath();
-    std::ofstream(keysFile, std::ios::binary) << "\r1\r2";
+    const TempFile keysFile("\r1\r2");
     PtyOptions options;
-    options.standardInputFile = keysFile;
+    options.standardInputFile = keysFile.path();
     TerminalRun run(options, false);  // the keys need no raw mode, and the run is soon over
     EXPECT_EQ(run.exitStatus(), 255);
-    std::remove(keysFile.c_str());
     // The input ends while 2 is typed on row 8, no line break after it: the
     // failure line stands on row 9, and no key prompt follows.
     EXPECT_TRUE(
         std::regex_search(run.vterm.rowText(9),
                           std::regex("^" + failureLinePattern("Input past end of file") + " *$")))
-        << vtermPicture(run.vterm);
+        << textPicture(run.vterm);
     EXPECT_EQ(run.vterm.rowText(11), std::string(80, ' '));
 }
 

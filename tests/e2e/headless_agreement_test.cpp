@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_run.hpp"
-#include "support/output_check.hpp"
+#include "support/output_language.hpp"
 #include "support/terminal_run.hpp"
 
 namespace tasvenko::testing {
@@ -89,7 +89,7 @@ TEST(HeadlessAgreement, TerminalShowsTheHeadlessFrameAtEveryCheckpoint) {
         }
         EXPECT_TRUE(run.waitForModel(expected.shown))
             << run.vterm.differences(expected.shown) << "terminal:\n"
-            << vtermPicture(run.vterm) << "headless:\n"
+            << textPicture(run.vterm) << "headless:\n"
             << textPicture(expected.shown);
     }
     EXPECT_EQ(run.exitStatus(), 0);

@@ -37,11 +37,11 @@ TEST_P(TerminalRestore, TerminalIsAsBeforeAfterTheProgramEnds) {
             for (int row = 1; row <= screenRows; ++row)
                 if (screen.rowText(row).find("Hit any key") != std::string::npos) return true;
             return false;
-        })) << vtermPicture(run.vterm);
+        })) << textPicture(run.vterm);
         run.type(way.keyPrompt);
     }
     if (way.signal) {
-        ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+        ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
         run.session.sendSignal(way.signal);
     }
     auto status = run.session.waitExit(responseLimitMs);
@@ -96,7 +96,7 @@ TEST(Suspension, TerminatedWhileStoppedEndsRestored) {
     options.jobControl = true;
     TerminalRun run(options);
     run.type("\r1\r12");
-    ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
     run.session.sendSignal(SIGTSTP);
     ASSERT_TRUE(run.session.waitStopped());
     run.session.sendSignal(SIGTERM);
@@ -128,7 +128,7 @@ TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
 TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput) {
     TerminalRun run;
     run.type("\r1\r12");
-    ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
     // The terminal stops reading; full redraws fill its buffer until the
     // program's writes cannot go on.
     for (int i = 0; i < 100; ++i) {
@@ -171,7 +171,7 @@ TEST(HangUp, ClosedTerminalEndsTheProgramEvenWithHangUpIgnored) {
         options.ignoreHangUp = ignored;
         TerminalRun run(options);
         run.type("\r1\r12");
-        ASSERT_TRUE(run.waitForText(8, 39, "12")) << vtermPicture(run.vterm);
+        ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
         run.session.hangUp();
         EXPECT_TRUE(run.session.waitExit(responseLimitMs).has_value())
             << "still running after a hang-up";

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "console/text/cp437.hpp"
 #include "support/headless_run.hpp"
 #include "support/terminal_run.hpp"
 
@@ -55,7 +56,7 @@ TEST(Typing, AWholeSessionTypedAtOnceIsReadInOrder) {
     TerminalRun run;
     run.type(bytes);
     const TextScreen last = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(last)) << run.vterm.differences(last) << vtermPicture(run.vterm);
+    EXPECT_TRUE(run.waitForModel(last)) << run.vterm.differences(last) << textPicture(run.vterm);
 }
 
 TEST(Typing, APasteGoesInGroupByGroupUpToTheLimitAndEachRefusedGroupBeeps) {

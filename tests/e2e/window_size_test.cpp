@@ -54,7 +54,7 @@ TEST(WindowSize, ResizedDuringAnEntryRedrawsAndKeepsTheEntry) {
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {
         return allText(screen).find("80x25") != std::string::npos &&
                allText(screen).find("60x20") != std::string::npos;
-    })) << vtermPicture(run.vterm);
+    })) << textPicture(run.vterm);
     // Keys still reach the entry while the screen cannot be shown.
     run.type("3");
     run.settle();
@@ -90,7 +90,7 @@ TEST(WindowSize, StartedTooSmallShowsTheNoticeUntilTheWindowFits) {
     TerminalRun run(terminalOfSize(20, 60));
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {
         return allText(screen).find("60x20") != std::string::npos;
-    })) << vtermPicture(run.vterm);
+    })) << textPicture(run.vterm);
     resizeBoth(run, 25, 80);
     const TextScreen title = runHeadless(KeyScript(), 0).shown;
     EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "console/console.hpp"
+#include "console/null_display.hpp"
 #include "console/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/run_program.hpp"
@@ -104,12 +105,6 @@ class StormKeys : public KeySource {
     int pasteLeft_ = 0;
 };
 
-class UnseenDisplay : public Display {
-  public:
-    void present(const TextScreen&) override {}
-    void bell() override {}
-};
-
 std::size_t bytesInUse() {
 #ifdef TASVENKO_ASAN
     return __sanitizer_get_current_allocated_bytes();
@@ -125,7 +120,7 @@ TEST(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
     std::size_t baseline = 0;
     std::size_t worst = 0;
     while (typed < totalKeys && !HasFailure()) {
-        UnseenDisplay display;
+        NullDisplay display;
         std::ostringstream out;
         // The keys look at the console's screen; both live exactly as long as the run.
         struct Run {

@@ -1,6 +1,6 @@
 #pragma once
-// Test doubles for the console: keys from a script, a display that records what
-// it was asked to show, and a text picture of a screen for comparisons.
+// Test doubles for the console: keys from a script and a display that records
+// what it was asked to show.
 
 #include <chrono>
 #include <deque>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "support/screen_picture.hpp"
 
 namespace tasvenko::testing {
 
@@ -101,54 +102,5 @@ struct ScriptedConsole {
     RecordingDisplay display;
     Console console;
 };
-
-// The characters of a screen, one line per row, each row ended by '|' so that
-// trailing blanks show. Code page 437 box codes are drawn as ASCII look-alikes:
-// 205 '=', 186 'H', 201 '<', 187 '>', 200 '[', 188 ']'; other codes above 126
-// and below 32 as '?'.
-inline char pictureChar(std::uint8_t code) {
-    switch (code) {
-        case 205: return '=';
-        case 186: return 'H';
-        case 201: return '<';
-        case 187: return '>';
-        case 200: return '[';
-        case 188: return ']';
-        default: return code >= 32 && code < 127 ? static_cast<char>(code) : '?';
-    }
-}
-
-inline std::string textPicture(const TextScreen& screen) {
-    std::string picture;
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            picture += pictureChar(screen.cell(row, column).ch);
-        }
-        picture += "|\n";
-    }
-    return picture;
-}
-
-// The attributes of a row as runs: "1F*80" or "31*9 70*45 31*26".
-inline std::string colourRuns(const TextScreen& screen, int row) {
-    std::ostringstream runs;
-    int column = 1;
-    while (column <= screenColumns) {
-        std::uint8_t attr = screen.cell(row, column).attr;
-        int start = column;
-        while (column <= screenColumns && screen.cell(row, column).attr == attr) ++column;
-        if (start > 1) runs << ' ';
-        static const char* hex = "0123456789ABCDEF";
-        runs << hex[attr >> 4] << hex[attr & 15] << '*' << (column - start);
-    }
-    return runs.str();
-}
-
-// Expected screens are written as 25 lines of 80 characters followed by '|'.
-inline std::string joinRows(const std::vector<std::string>& rows) {
-    std::string joined;
-    for (const auto& row : rows) joined += row + "\n";
-    return joined;
-}
 
 }  // namespace tasvenko::testing

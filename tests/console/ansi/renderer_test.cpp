@@ -8,6 +8,7 @@
 
 #include "console/ansi/sequences.hpp"
 #include "console/ansi/sgr.hpp"
+#include "support/output_language.hpp"
 #include "support/sample_screens.hpp"
 #include "support/vterm_screen.hpp"
 
@@ -15,6 +16,8 @@ namespace tasvenko {
 namespace {
 
 using testing::drawSampleMainMenu;
+using testing::foreignOutput;
+using testing::OutputRules;
 using testing::unknownColor;
 using testing::VtermScreen;
 
@@ -32,64 +35,6 @@ std::string escaped(std::string_view bytes) {
     return text.str();
 }
 
-bool allowedSgrParameters(const std::string& parameters) {
-    std::vector<int> values;
-    std::stringstream in(parameters);
-    std::string item;
-    while (std::getline(in, item, ';')) values.push_back(item.empty() ? 0 : std::stoi(item));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        int v = values[i];
-        if (v == 38 || v == 48) {
-            if (i + 4 >= values.size() || values[i + 1] != 2) return false;
-            i += 4;
-            continue;
-        }
-        bool known = v == 0 || v == 5 || v == 25 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47) ||
-                     (v >= 90 && v <= 97);
-        if (!known) return false;
-    }
-    return true;
-}
-
-// Empty when every byte is a glyph byte or part of one of the renderer's CSI
-// sequences: no other control byte, no bold, nothing unlisted.
-std::string badBytes(std::string_view bytes, bool utf8) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        auto byte = static_cast<unsigned char>(bytes[i]);
-        if (!utf8 && byte >= 0x80) return "byte >= 0x80 at " + std::to_string(i);
-        if (byte == 0x7f || (byte < 0x20 && byte != 0x1b)) {
-            return "control byte at " + std::to_string(i);
-        }
-        if (byte != 0x1b) continue;
-        if (i + 1 >= bytes.size() || bytes[i + 1] != '[')
-            return "ESC without [ at " + std::to_string(i);
-        std::size_t j = i + 2;
-        std::string parameters, intermediate;
-        while (j < bytes.size() && bytes[j] >= 0x30 && bytes[j] <= 0x3f) parameters += bytes[j++];
-        while (j < bytes.size() && bytes[j] >= 0x20 && bytes[j] <= 0x2f) intermediate += bytes[j++];
-        if (j >= bytes.size()) return "unfinished sequence at " + std::to_string(i);
-        char final = bytes[j];
-        bool isPrivate = !parameters.empty() && parameters[0] == '?';
-        bool ok = false;
-        if (final == 'h' || final == 'l') {
-            ok = parameters == "?25" || parameters == "?7";
-        } else if (final == 'q') {
-            ok = intermediate == " " &&
-                 (parameters == "0" || parameters == "2" || parameters == "4");
-        } else if (final == 'm') {
-            ok = intermediate.empty() && !isPrivate && allowedSgrParameters(parameters);
-        } else if (final == 'J') {
-            ok = parameters == "2";
-        } else {
-            ok = intermediate.empty() && !isPrivate &&
-                 std::string_view("HABCDEFGd").find(final) != std::string_view::npos;
-        }
-        if (!ok) return "unexpected sequence " + escaped(bytes.substr(i, j + 1 - i));
-        i = j;
-    }
-    return {};
-}
-
 // A renderer and the terminal it draws on, taken over as the program does.
 struct Terminal {
     explicit Terminal(TerminalCapabilities withCapabilities = {}, int rows = 25, int columns = 80)
@@ -100,7 +45,8 @@ struct Terminal {
     std::string frame(const TextScreen& screen) {
         std::string bytes;
         renderer.render(screen, bytes);
-        EXPECT_EQ(badBytes(bytes, capabilities.utf8), "") << escaped(bytes);
+        EXPECT_EQ(foreignOutput(bytes, OutputRules{false, capabilities.utf8}), "")
+            << escaped(bytes);
         vterm.feed(bytes);
         return bytes;
     }

@@ -1,7 +1,9 @@
 #include "platform/posix/posix_platform.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <clocale>

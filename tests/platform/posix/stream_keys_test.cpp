@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_file.hpp"
+
 namespace tasvenko {
 namespace {
 
@@ -100,19 +102,16 @@ TEST_F(RedirectedInput, ASignalWhileWaitingIsAnsweredAndTheWaitGoesOn) {
 }
 
 TEST(RedirectedFile, AFileGivesItsBytesAndThenTheEndOfInput) {
-    char name[] = "/tmp/stream_keys_XXXXXX";
-    int file = ::mkstemp(name);
+    const testing::TempFile keys("1\r\n");
+    const int file = keys.openForReading();
     ASSERT_GE(file, 0);
-    ::unlink(name);
-    ASSERT_EQ(3, ::write(file, "1\r\n", 3));
-    ::lseek(file, 0, SEEK_SET);
     SignalPipe pipe;
     SignalResponse signals(pipe, nullptr, nullptr);
-    StreamKeys keys(file, signals);
+    StreamKeys stream(file, signals);
     for (Key expected : {Key::character('1'), Key::character(13), Key::character(10),
                          Key::of(KeyCode::endOfInput), Key::of(KeyCode::endOfInput)}) {
-        EXPECT_TRUE(keys.keyWaiting());
-        EXPECT_EQ(expected, keys.readKey());
+        EXPECT_TRUE(stream.keyWaiting());
+        EXPECT_EQ(expected, stream.readKey());
     }
     ::close(file);
 }

@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_keys.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,28 +1,20 @@
-#pragma once
-// Reads what the program wrote to its terminal and lists everything in it that
-// the renderer never sends: an escape sequence outside the renderer's set
-// (console/renderer.cpp lists it), a control byte other than BEL, or a byte
-// that is not part of well-formed UTF-8 text. Input that reached the terminal
-// raw would show up here.
+#include "support/output_language.hpp"
 
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace tasvenko::testing {
+namespace {
 
-namespace output_check_detail {
-
-inline bool allDigits(std::string_view text) {
+bool allDigits(std::string_view text) {
     for (char c : text)
         if (c < '0' || c > '9') return false;
     return true;
 }
 
-inline std::vector<std::string_view> split(std::string_view text) {
+std::vector<std::string_view> split(std::string_view text) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (;;) {
@@ -33,12 +25,12 @@ inline std::vector<std::string_view> split(std::string_view text) {
     }
 }
 
-inline int number(std::string_view digits) {
+int number(std::string_view digits) {
     if (digits.empty() || digits.size() > 3 || !allDigits(digits)) return -1;
     return std::stoi(std::string(digits));
 }
 
-inline bool knownRendition(std::string_view parameters) {
+bool knownRendition(std::string_view parameters) {
     std::vector<std::string_view> parts = split(parameters);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         int value = parts[i].empty() ? 0 : number(parts[i]);
@@ -58,8 +50,7 @@ inline bool knownRendition(std::string_view parameters) {
     return true;
 }
 
-inline bool knownControlSequence(std::string_view parameters, std::string_view intermediates,
-                                 char final) {
+bool knownControlSequence(std::string_view parameters, std::string_view intermediates, char final) {
     if (intermediates == " ") {
         return final == 'q' && (parameters == "0" || parameters == "2" || parameters == "4");
     }
@@ -91,7 +82,7 @@ inline bool knownControlSequence(std::string_view parameters, std::string_view i
 
 // The length of the well-formed UTF-8 character at `at` whose code point is
 // not a C1 control, or 0.
-inline std::size_t utf8Length(std::string_view text, std::size_t at) {
+std::size_t utf8Length(std::string_view text, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::uint8_t lead = byte(at);
     std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
@@ -107,10 +98,9 @@ inline std::size_t utf8Length(std::string_view text, std::size_t at) {
     return length;
 }
 
-}  // namespace output_check_detail
+}  // namespace
 
-inline std::string foreignOutput(std::string_view output) {
-    using namespace output_check_detail;
+std::string foreignOutput(std::string_view output, OutputRules rules) {
     std::ostringstream report;
     int count = 0;
     auto note = [&](std::size_t at, std::size_t length, const char* what) {
@@ -145,10 +135,13 @@ inline std::string foreignOutput(std::string_view output) {
                 note(i, q - i + 1, "control sequence the renderer does not send");
             }
             i = q + 1;
-        } else if (byte == 0x07 || (byte >= 0x20 && byte < 0x7F)) {
+        } else if ((byte == 0x07 && rules.bell) || (byte >= 0x20 && byte < 0x7F)) {
             ++i;
         } else if (byte < 0x20 || byte == 0x7F) {
             note(i, 1, "control byte");
+            ++i;
+        } else if (!rules.utf8) {
+            note(i, 1, "byte above 127 where the terminal takes ASCII");
             ++i;
         } else {
             std::size_t length = utf8Length(output, i);

@@ -1,0 +1,24 @@
+#pragma once
+// The real program run without any terminal, as from cron or a service: a new
+// session (no controlling terminal), standard input from a file or a pipe that
+// holds the keys, standard output into a pipe that the test reads, standard
+// error to /dev/null. A program that does not end within the limit is killed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tasvenko::testing {
+
+enum class InputKind { file, pipe };
+
+struct UnseenRun {
+    std::optional<int> exitStatus;  // none when it was killed or ended by a signal
+    std::string standardOutput;
+    bool killed = false;
+};
+
+UnseenRun runWithoutTerminal(const std::string& program, std::string_view keys,
+                             InputKind input = InputKind::file, int limitMs = 20000);
+
+}  // namespace tasvenko::testing
