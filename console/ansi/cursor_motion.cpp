@@ -1,5 +1,7 @@
 #include "console/ansi/cursor_motion.hpp"
 
+#include <cassert>
+
 namespace tasvenko {
 namespace {
 
@@ -79,6 +81,8 @@ StepChoice verticalMoves(int from, int to) {
 }  // namespace
 
 std::string cursorMotion(const std::optional<CursorPosition>& from, CursorPosition to) {
+    assert(to.row >= 1 && to.column >= 1);
+    assert(!from || (from->row >= 1 && from->column >= 1));
     if (!from) return absolute(to);
     if (*from == to) return {};
     // The first of the shortest wins: absolute, next or previous line, then

@@ -1,6 +1,7 @@
 #include "console/editor/entry_line.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 namespace tasvenko {
 namespace {
@@ -28,6 +29,8 @@ void EntryLine::putPendingGroup() {
 }
 
 void EntryLine::putGroup(std::string_view group) {
+    assert(group.size() <= maxGroup);  // a typed group, the blanks of a Tab or one blank
+    assert(line_.size() <= maxLength && position_ <= line_.size());
     const std::size_t q = position_;
     const std::size_t m = line_.size();
     const std::size_t k = group.size();

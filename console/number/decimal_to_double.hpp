@@ -1,7 +1,12 @@
 #pragma once
 // The exact core of number reading: a decimal value of at most 19 digits times
 // a power of ten, rounded once to the nearest double, ties to even.
+// Method: Clinger's fast path (both operands exact doubles, one IEEE operation);
+// otherwise the 128-bit truncated power of five times the mantissa (the
+// Eisel-Lemire scheme), and for the rare products too close to a halfway point
+// to decide, an exact big-integer comparison with that halfway point.
 
+#include <cassert>
 #include <cstdint>
 
 namespace tasvenko {
@@ -17,6 +22,7 @@ RoundedDecimal decimalToDoubleInIntegers(std::uint64_t digits, int exponent10);
 // digits * 10^exponent10 rounded to the nearest double, subnormal or zero when
 // too small. digits must be below 10^19.
 inline RoundedDecimal decimalToDouble(std::uint64_t digits, int exponent10) {
+    assert(digits < 10000000000000000000u);
     // Both operands and the result of one IEEE operation are exact up to 2^53
     // and 10^22, so the single rounding of that operation is the correct one.
     static constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

@@ -4,6 +4,9 @@
 // and one trailing blank. The rounding looks at the 8th significant digit of the
 // exact value alone, so an exact half rounds away from zero (123456.25 gives
 // 123456.3).
+// Method: exact scaling in integers: the float's m * 2^q times a power of ten
+// chosen for 8 or 9 digits, by 128-bit multiplication with powers of five and
+// division by them through exact reciprocals, then the rounding on the digits.
 
 #include <cstddef>
 #include <string>

@@ -2,6 +2,7 @@
 // The 128 leading bits of every power of five the decimal conversion scales by,
 // so that a 19-digit mantissa times a power of ten is one wide multiplication.
 
+#include <cassert>
 #include <cstdint>
 
 namespace tasvenko {
@@ -22,6 +23,7 @@ inline constexpr int powerOfFiveCount = largestPowerOfFive - smallestPowerOfFive
 extern const PowerOfFive powersOfFive[powerOfFiveCount];
 
 inline const PowerOfFive& powerOfFive(int q) {
+    assert(q >= smallestPowerOfFive && q <= largestPowerOfFive);
     return powersOfFive[q - smallestPowerOfFive];
 }
 

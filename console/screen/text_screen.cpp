@@ -1,5 +1,7 @@
 #include "console/screen/text_screen.hpp"
 
+#include <cassert>
+
 #include "console/text/program_stop.hpp"
 
 namespace tasvenko {
@@ -145,6 +147,7 @@ void TextScreen::typeKeepingColors(std::uint8_t code) {
 }
 
 void TextScreen::placeCursor(int row, int column) {
+    assert(row >= 1 && row <= screenRows && column >= 1 && column <= pendingWrapColumn);
     row_ = row;
     column_ = column;
 }

@@ -5,6 +5,7 @@
 // to the listener (the console sends the frame so far, then the bell).
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,7 +73,10 @@ class TextScreen {
     void listenForBeeps(BeepListener* listener) { beepListener_.listener = listener; }
 
   private:
-    static int index(int row, int column) { return (row - 1) * screenColumns + (column - 1); }
+    static std::size_t index(int row, int column) {
+        assert(row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns);
+        return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+    }
     void fillRow(int row, std::uint8_t attr);
     void drawKeyLabels();
     void scrollArea();
