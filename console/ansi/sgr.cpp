@@ -81,11 +81,11 @@ Pen penOf(std::uint8_t attr) {
     return Pen{foregroundOf(attr), backgroundOf(attr), blinks(attr)};
 }
 
-int ansiColorOf(int pcColor) {
+int ansiColorOf(ScreenColor pcColor) {
     return ansiOrder[static_cast<std::size_t>(pcColor & 7)];
 }
 
-RgbColor vgaColorOf(int pcColor) {
+RgbColor vgaColorOf(ScreenColor pcColor) {
     return vgaPalette[static_cast<std::size_t>(pcColor & 15)];
 }
 

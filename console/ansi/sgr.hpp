@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "console/screen/cell.hpp"
+
 namespace tasvenko {
 
 inline constexpr int terminalDefaultColor = -1;
@@ -24,13 +26,13 @@ struct Pen {
 Pen penOf(std::uint8_t attr);
 
 // The ANSI colour number (0 to 7) of a PC colour 0 to 7.
-int ansiColorOf(int pcColor);
+int ansiColorOf(ScreenColor pcColor);
 
 struct RgbColor {
     std::uint8_t red, green, blue;
 };
 // The colour a VGA card shows for a PC colour 0 to 15.
-RgbColor vgaColorOf(int pcColor);
+RgbColor vgaColorOf(ScreenColor pcColor);
 
 // The bytes that change the pen from `from` to `to`: empty when they are the
 // same; when `from` is unknown, a sequence that first resets every rendition.

@@ -28,10 +28,10 @@ constexpr std::uint8_t attributeOf(int foreground, int background) {
     return static_cast<std::uint8_t>(16 * (background % 8) + foreground % 16 +
                                      (foreground >= 16 ? 128 : 0));
 }
-constexpr int foregroundOf(std::uint8_t attr) {
+constexpr ScreenColor foregroundOf(std::uint8_t attr) {
     return attr & 0x0F;
 }
-constexpr int backgroundOf(std::uint8_t attr) {
+constexpr ScreenColor backgroundOf(std::uint8_t attr) {
     return (attr >> 4) & 0x07;
 }
 constexpr bool blinks(std::uint8_t attr) {
