@@ -75,7 +75,8 @@ class TextScreen {
   private:
     static std::size_t index(int row, int column) {
         assert(row >= 1 && row <= screenRows && column >= 1 && column <= screenColumns);
-        return static_cast<std::size_t>((row - 1) * screenColumns + (column - 1));
+        return static_cast<std::size_t>(row - 1) * screenColumns +
+               static_cast<std::size_t>(column - 1);
     }
     void fillRow(int row, std::uint8_t attr);
     void drawKeyLabels();
