@@ -5,6 +5,7 @@
 
 #include "calc/screen_texts.hpp"
 #include "console/editor/read_line.hpp"
+#include "console/number/extended.hpp"
 #include "console/number/number_format.hpp"
 #include "console/number/parse_number.hpp"
 #include "console/number/single_precision.hpp"
@@ -29,10 +30,10 @@ struct ShownResult {
     std::string_view unitWord;
 };
 
-// A product of two single-precision values is exact in long double, so this
-// rounds once, when the shown value is stored.
+// A product of two single-precision values (48 bits) is exact in Extended, so
+// this rounds once, when the shown value is stored.
 float scaled(float result, float factor) {
-    return storeSingle(static_cast<long double>(result) * factor);
+    return storeSingle(Extended(result) * Extended(factor));
 }
 
 ShownResult twoWay(const UnitWords& words, float result) {
@@ -101,7 +102,7 @@ std::optional<float> enterQuantity(Console& console, const CalculationSpec& spec
         if (isMenuEscape(entry)) return std::nullopt;
         // Stored before any test: an entry too large stops here with "Overflow",
         // and -0 and values that round to zero count as zero.
-        const float value = storeSingle(parseNumber(entry));
+        const float value = storeSingle(Extended(parseNumber(entry)));
         if (value < 0) {
             refuse(console, spec.panelColumn, field.labelRow, field.negativeMessage);
         } else if (value == 0) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "console/number/extended.hpp"
+
 namespace tasvenko {
 
 // Title, field blocks, messages' room and the result block are all this wide.
@@ -45,9 +47,9 @@ struct ResultField {
     UnitWords unitWords;
 };
 
-// The result from the two stored single-precision values, unrounded; it is
-// rounded to single precision once, when it is stored.
-using Formula = long double (*)(float first, float second);
+// The result from the two stored single-precision values, in 64-bit precision;
+// it is rounded to single precision once, when it is stored.
+using Formula = Extended (*)(float first, float second);
 
 struct CalculationSpec {
     std::string_view title;  // 45 characters on row 6 from panelColumn

@@ -1,43 +1,42 @@
 #include "calc/calculations.hpp"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 namespace tasvenko {
 namespace {
 
-// Each formula runs in long double on the two stored values; nothing in between
-// is rounded to single precision. The power 2 is a multiplication and the power
-// 0.5 a square root, both exact or correctly rounded in extended precision.
-long double currentTimesVoltage(float i, float v) {
-    return static_cast<long double>(i) * v;
+// Each formula runs in Extended on the two stored values; nothing in between is
+// rounded to single precision. The power 2 is a multiplication and the power 0.5
+// a square root, each rounded to 64 bits like every other step.
+Extended currentTimesVoltage(float i, float v) {
+    return Extended(i) * Extended(v);
 }
-long double currentSquaredTimesResistance(float i, float r) {
-    long double iSquared = static_cast<long double>(i) * i;
-    return iSquared * r;
+Extended currentSquaredTimesResistance(float i, float r) {
+    const Extended current(i);
+    return current * current * Extended(r);
 }
-long double voltageSquaredOverResistance(float v, float r) {
-    long double vSquared = static_cast<long double>(v) * v;
-    return vSquared / r;
+Extended voltageSquaredOverResistance(float v, float r) {
+    const Extended voltage(v);
+    return voltage * voltage / Extended(r);
 }
-long double powerOverVoltage(float p, float v) {
-    return static_cast<long double>(p) / v;
+Extended powerOverVoltage(float p, float v) {
+    return Extended(p) / Extended(v);
 }
-long double rootOfPowerOverResistance(float p, float r) {
-    return std::sqrt(static_cast<long double>(p) / r);
+Extended rootOfPowerOverResistance(float p, float r) {
+    return squareRoot(Extended(p) / Extended(r));
 }
-long double powerOverCurrent(float p, float i) {
-    return static_cast<long double>(p) / i;
+Extended powerOverCurrent(float p, float i) {
+    return Extended(p) / Extended(i);
 }
-long double rootOfPowerTimesResistance(float p, float r) {
-    return std::sqrt(static_cast<long double>(p) * r);
+Extended rootOfPowerTimesResistance(float p, float r) {
+    return squareRoot(Extended(p) * Extended(r));
 }
-long double powerTimesTime(float p, float t) {
-    return static_cast<long double>(p) * t;
+Extended powerTimesTime(float p, float t) {
+    return Extended(p) * Extended(t);
 }
-long double watthoursOverTime(float wh, float t) {
-    return static_cast<long double>(wh) / t;
+Extended watthoursOverTime(float wh, float t) {
+    return Extended(wh) / Extended(t);
 }
 
 // title, panelColumn,

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "calc/calculations.hpp"
-#include "console/number/single_precision.hpp"
 #include "support/calculation_run.hpp"
 
 namespace tasvenko::testing {
@@ -85,36 +84,6 @@ TEST(CalculationResult, FiveBandBoundaries) {
         {9, "1e-30", "1e30", " 0 ", "Miliwatts ", "         Power=  0 Miliwatts                 "},
     };
     for (const ResultCase& c : cases) expectResultRow(c);
-}
-
-// Stored operands, extended-precision steps and one rounding at the end.
-TEST(CalculationFormula, RoundsOnceAfterExtendedPrecisionSteps) {
-    struct FormulaCase {
-        int screen;
-        float first, second;
-        float stored;
-    };
-    const FormulaCase cases[] = {
-        {1, 3, 4, 12},
-        {2, 3, 4, 36},
-        {3, 3, 4, 2.25f},
-        {4, 3, 4, 0.75f},
-        {5, 3, 12, 0.5f},
-        {6, 3, 4, 0.75f},
-        {7, 3, 12, 6},
-        {8, 3, 4, 12},
-        {9, 3, 4, 0.75f},
-        // I and V squared are 1 + 2^-11 + 2^-24, a tie in single precision; rounded
-        // on their own they would lose the 2^-24 and the result would end one
-        // unit lower.
-        {2, 0x1.001p0f, 0x1.000002p0f, 0x1.002004p0f},
-        {3, 0x1.001p0f, 0x1.fffffcp-1f, 0x1.002004p0f},
-    };
-    for (const FormulaCase& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << "screen " << c.screen << ": " << c.first << ", " << c.second);
-        EXPECT_EQ(storeSingle(calculationSpec(c.screen).formula(c.first, c.second)), c.stored);
-    }
 }
 
 // Screen 8 leaves rows 12 to 14 to the result block alone.

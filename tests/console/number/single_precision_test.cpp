@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <cmath>
-#include <limits>
+#include <cstdint>
+#include <random>
+#include <string>
 
 #include "console/text/program_stop.hpp"
+#include "support/long_double_oracle.hpp"
 
 namespace tasvenko {
 namespace {
 
+constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
+
 // The message of the stop that storing the value raises, or "" when it is stored.
-std::string stopMessage(long double value) {
+std::string stopMessage(Extended value) {
     try {
         storeSingle(value);
     } catch (const ProgramStop& stop) {
@@ -21,71 +25,105 @@ std::string stopMessage(long double value) {
     return "";
 }
 
-constexpr long double overflowBound = 0x1p128L - 0x1p103L;
+Extended withSign(bool negative, Extended value) {
+    return Extended(negative, value.significand(), value.exponent());
+}
 
 TEST(StoreSingle, OverflowBoundOnBothSidesAndBothSigns) {
-    for (long double sign : {1.0L, -1.0L}) {
-        SCOPED_TRACE(static_cast<double>(sign));
-        EXPECT_EQ(stopMessage(sign * overflowBound), "Overflow");
-        EXPECT_EQ(storeSingle(sign * std::nextafter(overflowBound, 0.0L)), sign * FLT_MAX);
-        EXPECT_EQ(storeSingle(sign * static_cast<long double>(FLT_MAX)), sign * FLT_MAX);
-        EXPECT_EQ(storeSingle(sign * 3.40282356E38L), sign * FLT_MAX);
-        EXPECT_EQ(stopMessage(sign * 3.40282357E38L), "Overflow");
-        EXPECT_EQ(stopMessage(sign * 1E39L), "Overflow");
-        EXPECT_EQ(stopMessage(sign * 1E40L), "Overflow");
-        EXPECT_EQ(stopMessage(sign * std::numeric_limits<long double>::infinity()), "Overflow");
-        EXPECT_EQ(stopMessage(sign * std::numeric_limits<long double>::max()), "Overflow");
+    // 2^128 - 2^103 = (2^25 - 1) * 2^103, halfway between the largest float and 2^128.
+    const Extended bound(false, ((std::uint64_t{1} << 25) - 1) << 39, 64);
+    const Extended belowBound(false, bound.significand() - 1, 64);
+    for (bool negative : {false, true}) {
+        SCOPED_TRACE(negative ? "negative" : "positive");
+        const float largest = negative ? -FLT_MAX : FLT_MAX;
+        EXPECT_EQ(stopMessage(withSign(negative, bound)), "Overflow");
+        EXPECT_EQ(storeSingle(withSign(negative, belowBound)), largest);
+        EXPECT_EQ(storeSingle(withSign(negative, Extended(FLT_MAX))), largest);
+        EXPECT_EQ(storeSingle(withSign(negative, Extended(3.40282356E38))), largest);
+        EXPECT_EQ(stopMessage(withSign(negative, Extended(3.40282357E38))), "Overflow");
+        EXPECT_EQ(stopMessage(withSign(negative, Extended(0x1p128))), "Overflow");
+        EXPECT_EQ(stopMessage(withSign(negative, Extended(1E39))), "Overflow");
+        EXPECT_EQ(stopMessage(withSign(negative, Extended(DBL_MAX))), "Overflow");
+        EXPECT_EQ(stopMessage(Extended(negative, topBit, 16000)), "Overflow");
     }
 }
 
-TEST(StoreSingle, NotANumberStops) {
-    EXPECT_EQ(stopMessage(std::numeric_limits<long double>::quiet_NaN()), "Overflow");
-    EXPECT_EQ(stopMessage(-std::numeric_limits<long double>::quiet_NaN()), "Overflow");
-    EXPECT_EQ(stopMessage(std::numeric_limits<long double>::signaling_NaN()), "Overflow");
-}
-
 struct Rounding {
-    long double value;
+    Extended value;
     float stored;
 };
 
 TEST(StoreSingle, RoundsOnceToNearestTiesToEvenAndKeepsSubnormals) {
     const Rounding cases[] = {
-        {1.0L, 1.0f},
-        {0.1L, 0.1f},
-        // Ties go to the even mantissa.
-        {1.0L + 0x1p-24L, 1.0f},
-        {1.0L + 3 * 0x1p-24L, 1.0f + 0x1p-22f},
-        {16777217.0L, 16777216.0f},
-        {16777219.0L, 16777220.0f},
-        // Just past a tie goes up; rounding through double would meet the tie first
-        // and go down.
-        {1.0L + 0x1p-24L + 0x1p-60L, 1.0f + 0x1p-23f},
-        {16777217.0L + 0x1p-30L, 16777218.0f},
+        {Extended(1.0), 1.0f},
+        {Extended(0.1), 0.1f},
+        // Ties go to the even significand.
+        {Extended(1.0 + 0x1p-24), 1.0f},
+        {Extended(1.0 + 3 * 0x1p-24), 1.0f + 0x1p-22f},
+        {Extended(16777217.0), 16777216.0f},
+        {Extended(16777219.0), 16777220.0f},
+        {Extended(2.0 - 0x1p-24), 2.0f},
+        // Just past a tie goes up: 1 + 2^-24 + 2^-60 and 2^24 + 1 + 2^-30, which a
+        // double cannot hold; through a double they would meet the tie and go down.
+        {Extended(false, topBit + (topBit >> 24) + (topBit >> 60), -63), 1.0f + 0x1p-23f},
+        {Extended(false, topBit + (topBit >> 24) + (topBit >> 54), -39), 16777218.0f},
         // Subnormals: kept, rounded on their own grid, ties to even.
-        {0x1p-149L, 0x1p-149f},
-        {0x1p-150L, 0.0f},
-        {0x1p-150L + 0x1p-200L, 0x1p-149f},
-        {3 * 0x1p-150L, 0x1p-148f},
-        {5 * 0x1p-150L, 0x1p-148f},
-        {0x1p-126L - 0x1p-150L, 0x1p-126f},
-        {0x1p-127L + 0x1p-151L, 0x1p-127f},
+        {Extended(0x1p-149), 0x1p-149f},
+        {Extended(0x1p-150), 0.0f},
+        {Extended(0x1p-150 + 0x1p-200), 0x1p-149f},
+        {Extended(false, topBit + 1, -213), 0x1p-149f},
+        {Extended(3 * 0x1p-150), 0x1p-148f},
+        {Extended(5 * 0x1p-150), 0x1p-148f},
+        {Extended(0x1p-126 - 0x1p-150), 0x1p-126f},
+        {Extended(0x1p-127 + 0x1p-151), 0x1p-127f},
         // Too small for single precision becomes zero without a stop.
-        {1E-50L, 0.0f},
-        {std::numeric_limits<long double>::denorm_min(), 0.0f},
+        {Extended(1E-50), 0.0f},
+        {Extended(0x1p-1074), 0.0f},
+        {Extended(false, topBit, -16382 - 63), 0.0f},
     };
     for (const Rounding& c : cases) {
-        for (long double sign : {1.0L, -1.0L}) {
-            SCOPED_TRACE(static_cast<double>(sign * c.value));
-            const float stored = storeSingle(sign * c.value);
-            EXPECT_EQ(bitsOfFloat(stored), bitsOfFloat(static_cast<float>(sign) * c.stored));
+        for (bool negative : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << std::hex << c.value.significand() << std::dec
+                                              << " " << c.value.exponent() << " " << negative);
+            const float stored = storeSingle(withSign(negative, c.value));
+            EXPECT_EQ(bitsOfFloat(stored), bitsOfFloat(negative ? -c.stored : c.stored));
         }
     }
 }
 
 TEST(StoreSingle, ZeroKeepsItsSign) {
-    EXPECT_EQ(bitsOfFloat(storeSingle(0.0L)), 0x00000000u);
-    EXPECT_EQ(bitsOfFloat(storeSingle(-0.0L)), 0x80000000u);
+    EXPECT_EQ(bitsOfFloat(storeSingle(Extended(0.0f))), 0x00000000u);
+    EXPECT_EQ(bitsOfFloat(storeSingle(Extended(-0.0f))), 0x80000000u);
+}
+
+// Against long double's conversion on random 64-bit significands, from below
+// half the smallest subnormal to beyond the overflow bound. Half of them have
+// the bits below the rounding position set to a tie or one unit beside it.
+TEST(StoreSingle, MatchesLongDouble) {
+    if (!testing::longDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand";
+    std::mt19937_64 random(2);
+    std::uniform_int_distribution<int> exponents(-220, 66);
+    const long cases = testing::oracleCases(200000);
+    for (long i = 0; i < cases; ++i) {
+        const bool negative = (random() & 1) != 0;
+        const int exponent = exponents(random);
+        std::uint64_t significand = random() | topBit;
+        const int shift = std::max(40, -149 - exponent);
+        if ((random() & 1) != 0 && shift < 64) {
+            const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
+            const auto beside = static_cast<std::uint64_t>(static_cast<int>(random() % 3) - 1);
+            significand = (significand & ~below) + (std::uint64_t{1} << (shift - 1)) + beside;
+        }
+        const Extended value(negative, significand, exponent);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << significand << std::dec << " " << exponent << " " << negative);
+        float expected = 0;
+        if (testing::storesAs(testing::toLongDouble(value), expected)) {
+            ASSERT_EQ(bitsOfFloat(storeSingle(value)), bitsOfFloat(expected));
+        } else {
+            ASSERT_EQ(stopMessage(value), "Overflow");
+        }
+    }
 }
 
 TEST(FloatFromBits, ConstantsFromBitPatterns) {

@@ -1,0 +1,68 @@
+#pragma once
+// long double as the oracle of Extended where it is the 80-bit format with a
+// 64-bit significand and the same rounding (x86-64). Elsewhere it is another
+// format and the comparisons skip; the tables of exact bits run everywhere.
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "console/number/extended.hpp"
+
+namespace tasvenko::testing {
+
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+inline constexpr bool longDoubleIsExtended = true;
+#else
+inline constexpr bool longDoubleIsExtended = false;
+#endif
+
+// How many random cases a comparison draws: the given number, small enough for
+// the sanitized build, or TASVENKO_ORACLE_CASES for a long run.
+inline long oracleCases(long byDefault) {
+    const char* set = std::getenv("TASVENKO_ORACLE_CASES");
+    return set != nullptr ? std::atol(set) : byDefault;
+}
+
+inline long double toLongDouble(Extended value) {
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(value.significand()), value.exponent());
+    return value.negative() ? -magnitude : magnitude;
+}
+
+// The same value, and for a zero the same sign.
+inline bool sameValue(Extended value, long double expected) {
+    return toLongDouble(value) == expected && value.negative() == std::signbit(expected);
+}
+
+// Storing in single precision as long double does it, or false for a value
+// that stops with "Overflow".
+inline bool storesAs(long double value, float& stored) {
+    if (!(std::fabs(value) < 0x1p128L - 0x1p103L)) return false;
+    stored = static_cast<float>(value);
+    return true;
+}
+
+// Random finite values of either sign, spread evenly over the bit patterns and
+// so over every exponent, subnormals and zeros included.
+inline float randomFloat(std::mt19937_64& random) {
+    for (;;) {
+        const auto bits = static_cast<std::uint32_t>(random());
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) return value;
+    }
+}
+inline double randomDouble(std::mt19937_64& random) {
+    for (;;) {
+        const std::uint64_t bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) return value;
+    }
+}
+
+}  // namespace tasvenko::testing
