@@ -139,7 +139,7 @@ float randomPositive(std::mt19937_64& random) {
 // Random positive pairs over the whole exponent range: the 64-bit result and the
 // stored bits as long double gives them. The table above agrees with it too.
 TEST(CalculationFormula, MatchesLongDouble) {
-    if (!testing::longDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand";
+    if (!testing::longDoubleIsExtended()) GTEST_SKIP() << "no 64-bit long double";
     for (const FormulaCase& c : formulaCases) {
         SCOPED_TRACE(::testing::Message() << "screen " << c.screen << ": " << std::hexfloat
                                           << c.first << ", " << c.second);

@@ -1,7 +1,8 @@
 #pragma once
 // long double as the oracle of Extended where it is the 80-bit format with a
-// 64-bit significand and the same rounding (x86-64). Elsewhere it is another
-// format and the comparisons skip; the tables of exact bits run everywhere.
+// 64-bit significand and the same rounding (x86-64 Linux). Elsewhere it is
+// another format and the comparisons skip; the tables of exact bits run
+// everywhere.
 
 #include <cfloat>
 #include <cmath>
@@ -14,11 +15,16 @@
 
 namespace tasvenko::testing {
 
-#if defined(__x86_64__) && LDBL_MANT_DIG == 64
-inline constexpr bool longDoubleIsExtended = true;
+// Where long double has a 64-bit significand and the x87 unit really rounds to
+// 64 bits: a process can be started with it set to 53 (as on Windows).
+inline bool longDoubleIsExtended() {
+#if LDBL_MANT_DIG == 64
+    volatile long double unit = 1.0L;
+    return unit + 0x1p-63L != unit;
 #else
-inline constexpr bool longDoubleIsExtended = false;
+    return false;
 #endif
+}
 
 // How many random cases a comparison draws: the given number, small enough for
 // the sanitized build, or TASVENKO_ORACLE_CASES for a long run.

@@ -129,7 +129,7 @@ TEST(Extended, InvalidOperationsAndDivisionByZeroStop) {
 // Bit for bit against long double on random operands over the whole domain:
 // floats, doubles, and products of doubles, which have full 64-bit significands.
 TEST(Extended, OperationsMatchLongDouble) {
-    if (!testing::longDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand";
+    if (!testing::longDoubleIsExtended()) GTEST_SKIP() << "no 64-bit long double";
     std::mt19937_64 random(1);
     const long cases = testing::oracleCases(100000);
     for (long i = 0; i < cases; ++i) {

@@ -100,7 +100,7 @@ TEST(StoreSingle, ZeroKeepsItsSign) {
 // half the smallest subnormal to beyond the overflow bound. Half of them have
 // the bits below the rounding position set to a tie or one unit beside it.
 TEST(StoreSingle, MatchesLongDouble) {
-    if (!testing::longDoubleIsExtended) GTEST_SKIP() << "long double has no 64-bit significand";
+    if (!testing::longDoubleIsExtended()) GTEST_SKIP() << "no 64-bit long double";
     std::mt19937_64 random(2);
     std::uniform_int_distribution<int> exponents(-220, 66);
     const long cases = testing::oracleCases(200000);
