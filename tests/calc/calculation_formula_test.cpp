@@ -53,6 +53,10 @@ constexpr FormulaCase formulaCases[] = {
     // The same through a tie at 64 bits: 65 bits ending in 1.
     {2, 0x1.96a01p0f, 0x1.0da7fep0f, 0x402A1514},  // once: 0x402A1513
     {2, 0x1.b5a53p0f, 0x1.5382b2p0f, 0x40780F84},
+    // Within 2^-54 of a tie but not within 2^-65: rounded through 53 bits, as where
+    // long double is double, they would meet the tie.
+    {2, 0x1.7a7436p0f, 0x1.e14ec8p0f, 0x40837C61},
+    {2, 0x1.85c37ep0f, 0x1.dca0dap0f, 0x408A1B23},
     // P / R rounded to 64 bits is within a unit of the square of a tie, whose
     // root rounds onto the tie.
     {5, 0x1.321a18p21f, 0x1.2ac484p23f, 0x3F018FC4},  // once: 0x3F018FC3
