@@ -1,13 +1,20 @@
 # Front door of the build. CMake does the work; each kind of build has its own folder.
-JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE ?= cmake
 FUZZ_SECONDS ?= 60
 # make test ends with a short run of every fuzz target and the lint checks, so a
 # regression cannot land.
 TEST_FUZZ_SECONDS ?= 20
+# The parts of make test besides the sanitized build, the fuzz run and the lint:
+# each is a target test-NAME with its own deps-NAME. SKIP="NAME ..." leaves parts
+# out on purpose (on a machine that cannot build them); the last line of make
+# test names what was left out. Nothing is ever left out otherwise.
+TEST_PARTS = libcxx
+SKIP ?=
 
 .PHONY: all run test bench fuzz lint install deb clean deps-build deps-test deps-bench deps-fuzz deps-lint deps-deb
+.PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS))
 
 all: deps-build
 	$(CMAKE) -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -17,11 +24,21 @@ run: all
 	./build/tasvenko
 
 test: deps-test
+	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
 	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SANITIZE=ON -DTASVENKO_WERROR=ON -DTASVENKO_TESTS=ON
 	$(CMAKE) --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
+	@for part in $(filter-out $(SKIP),$(TEST_PARTS)); do $(MAKE) --no-print-directory test-$$part || exit 1; done
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory lint
+	@echo "make test: passed ($(filter-out $(SKIP),$(TEST_PARTS)) included)$(if $(strip $(SKIP)), -- LEFT OUT by SKIP: $(strip $(SKIP)))"
+
+# The unit and end-to-end tests built with clang and libc++, as on macOS and the
+# BSDs; GoogleTest is built from its sources for it.
+test-libcxx: deps-libcxx
+	$(CMAKE) -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTASVENKO_LIBCXX=ON -DTASVENKO_TESTS=ON
+	$(CMAKE) --build build-libcxx -j $(JOBS)
+	cd build-libcxx && ctest --output-on-failure -j $(JOBS)
 
 bench: deps-bench
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTASVENKO_BENCH=ON
@@ -44,17 +61,20 @@ deb: deps-deb all
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-libcxx
 
+# Needs, not package names: tools/ensure-packages says what each one is.
 deps-build:
-	@./tools/ensure-packages cmake g++ make
+	@./tools/ensure-packages cmake make c++
 deps-test:
-	@./tools/ensure-packages cmake g++ make pkg-config libgtest-dev libvterm-dev libbenchmark-dev clang libclang-rt-14-dev groff-base clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime libc++ gtest-source python3 clang-tidy clang-format
+deps-libcxx:
+	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm
 deps-bench:
-	@./tools/ensure-packages cmake g++ make pkg-config libbenchmark-dev valgrind
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3
 deps-fuzz:
-	@./tools/ensure-packages cmake clang libclang-rt-14-dev
+	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm
 deps-deb:
 	@./tools/ensure-packages dpkg-dev file
 deps-lint:
-	@./tools/ensure-packages cmake g++ clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format

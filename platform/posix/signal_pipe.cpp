@@ -27,7 +27,7 @@ extern "C" void recordSignal(int signal) {
 }
 
 void setAction(int signal, void (*handler)(int), struct sigaction* previous) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -55,7 +55,7 @@ void SignalPipe::install() {
     if (installed_) return;
     handlerTarget.store(writeEnd_);
     for (int signal : answeredSignals) {
-        struct sigaction current {};
+        struct sigaction current = {};
         sigaction(signal, nullptr, &current);
         if (isTerminationSignal(signal) && current.sa_handler == SIG_IGN) continue;
         setAction(signal, recordSignal, &previous_[signal]);
@@ -93,7 +93,7 @@ int SignalPipe::takeSignal() {
 }
 
 void SignalPipe::stopProcess() {
-    struct sigaction ours {};
+    struct sigaction ours = {};
     sigaction(SIGTSTP, nullptr, &ours);
     setAction(SIGTSTP, SIG_DFL, nullptr);
     ::raise(SIGTSTP);  // the process stops here until SIGCONT
@@ -105,7 +105,7 @@ bool isTerminationSignal(int signal) {
 }
 
 void dieBySignal(int signal) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);

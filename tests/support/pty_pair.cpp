@@ -2,9 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+// openpty: its header differs from system to system.
+#if __has_include(<pty.h>)
+#include <pty.h>  // Linux
+#elif __has_include(<util.h>)
+#include <util.h>  // macOS, NetBSD, OpenBSD
+#else
+#include <libutil.h>  // FreeBSD
+#endif
 
 #include <cerrno>
 #include <stdexcept>

@@ -156,20 +156,20 @@ TEST(SignalResponse, ATerminationSignalRecordedAfterTheLastWaitStillEndsTheProgr
 }
 
 TEST(SignalPipe, AnIgnoredTerminationSignalStaysIgnored) {
-    struct sigaction ignore {
-    }, previous{};
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGHUP, &ignore, &previous);
     {
         SignalPipe pipe;
         pipe.install();
-        struct sigaction now {};
+        struct sigaction now = {};
         sigaction(SIGHUP, nullptr, &now);
         EXPECT_EQ(SIG_IGN, now.sa_handler);
         sigaction(SIGTERM, nullptr, &now);
         EXPECT_NE(SIG_DFL, now.sa_handler);
     }
-    struct sigaction after {};
+    struct sigaction after = {};
     sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(SIG_DFL, after.sa_handler);  // the pipe gives the handlers back
     sigaction(SIGHUP, &previous, nullptr);

@@ -1,0 +1,34 @@
+# GoogleTest for the tests: the system's, or, for the libc++ build, built here
+# from its sources (a system GoogleTest is built for the system's C++ library,
+# which on Linux is libstdc++). Either way the targets are GTest::gtest and
+# GTest::gtest_main.
+if(TASVENKO_LIBCXX AND EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${TASVENKO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Its code is not held to this project's warnings.
+  target_compile_options(gtest PRIVATE -w)
+  target_compile_options(gtest_main PRIVATE -w)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  return()
+endif()
+
+find_package(GTest)
+if(NOT GTest_FOUND)
+  tasvenko_missing(GoogleTest libgtest-dev gtest-devel googletest)
+endif()
+if(TASVENKO_LIBCXX)
+  # Where libc++ is the system's own C++ library (macOS, FreeBSD) the system's
+  # GoogleTest serves; elsewhere it would not link.
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_LIBRARIES GTest::gtest_main)
+  check_cxx_source_compiles([[
+    #include <gtest/gtest.h>
+    TEST(LibCxx, Links) { EXPECT_TRUE(true); }]] TASVENKO_SYSTEM_GTEST_LINKS)
+  unset(CMAKE_REQUIRED_LIBRARIES)
+  if(NOT TASVENKO_SYSTEM_GTEST_LINKS)
+    message(FATAL_ERROR "GoogleTest for libc++ not found: install googletest (apt) for its "
+                        "sources in ${TASVENKO_GTEST_SOURCE}, or set TASVENKO_GTEST_SOURCE")
+  endif()
+endif()
