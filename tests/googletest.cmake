@@ -25,7 +25,11 @@ if(TASVENKO_LIBCXX)
   set(CMAKE_REQUIRED_LIBRARIES GTest::gtest_main)
   check_cxx_source_compiles([[
     #include <gtest/gtest.h>
-    TEST(LibCxx, Links) { EXPECT_TRUE(true); }]] TASVENKO_SYSTEM_GTEST_LINKS)
+    #include <string>
+    TEST(LibCxx, Links) {
+        SCOPED_TRACE(std::string("trace"));
+        EXPECT_EQ(std::string("a"), std::string("a"));
+    }]] TASVENKO_SYSTEM_GTEST_LINKS)
   unset(CMAKE_REQUIRED_LIBRARIES)
   if(NOT TASVENKO_SYSTEM_GTEST_LINKS)
     message(FATAL_ERROR "GoogleTest for libc++ not found: install googletest (apt) for its "
