@@ -36,8 +36,9 @@ PosixPlatform::~PosixPlatform() {
 }
 
 std::unique_ptr<Terminal> PosixPlatform::takeOverTerminal(SignalPipe& signalPipe) {
-    // Handlers first: from here on a signal is recorded, never the death of a
-    // program that has the terminal in raw mode.
+    // Handlers first: from here on a signal is recorded, or, for one that
+    // ends the program all the same, answered by the last-resort handlers;
+    // never the death of a program that has the terminal in raw mode.
     signalPipe.install();
     Terminal::restoreOnTerminate();
     std::unique_ptr<Terminal> terminal = Terminal::open();

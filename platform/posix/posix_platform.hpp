@@ -5,6 +5,27 @@
 // redirected, they come from standard input while the terminal still shows the
 // screen. Without a terminal the screen runs unseen and failure lines go to
 // standard output.
+//
+// How this layer meets a failing system call. EINTR is retried (a handler only
+// records; the wait that follows answers the signal), EAGAIN waits in poll for
+// the descriptor, and every other failure is one of these, never retried:
+// - Cannot start (status 1, nothing shown): /dev/null cannot be opened for a
+//   closed standard stream, or the signal pipe cannot be made.
+// - No terminal: /dev/tty cannot be opened and neither standard input nor
+//   standard output is a terminal, or tcgetattr or tcsetattr refuse the
+//   take-over. The program runs unseen: keys from standard input, the failure
+//   line to standard output.
+// - Hung up: a read of the terminal gives 0 or fails, a write to it fails, or
+//   a poll of it fails. The terminal is restored as far as it still can be
+//   and the program ends with status 1.
+// - End of input: a read or a poll of redirected standard input fails. It is
+//   the input's end, "Input past end of file".
+// - Ignored, as nothing better can follow: a write of the failure line to
+//   redirected standard output (a closed reader too: SIGPIPE is ignored); the
+//   restore's own writes and tcsetattr (it runs on the way out); sigaction
+//   (that signal keeps its action); tcflush (the type-ahead stays); the window
+//   size (80 by 25 is assumed); fcntl's file flags (a write then waits as long
+//   as the terminal does); a full signal pipe (it holds signals enough).
 
 #include <memory>
 #include <optional>
@@ -12,6 +33,7 @@
 #include "console/console.hpp"
 #include "console/null_display.hpp"
 #include "platform/posix/environment.hpp"
+#include "platform/posix/last_resort_handlers.hpp"
 #include "platform/posix/signal_pipe.hpp"
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/stream_keys.hpp"
@@ -20,6 +42,9 @@
 #include "platform/posix/terminal_keys.hpp"
 
 namespace tasvenko {
+
+// Exit status when the program cannot start.
+inline constexpr int cannotStartStatus = 1;
 
 class PosixPlatform {
   public:
@@ -44,6 +69,7 @@ class PosixPlatform {
 
     Environment environment_;
     SignalPipe signalPipe_;
+    LastResortHandlers lastResort_;       // before the terminal is taken over
     std::unique_ptr<Terminal> terminal_;  // none when there is no terminal to draw on
     std::optional<TerminalDisplay> terminalDisplay_;
     NullDisplay nullDisplay_;

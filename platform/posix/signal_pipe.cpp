@@ -38,8 +38,12 @@ void setAction(int signal, void (*handler)(int), struct sigaction* previous) {
 
 SignalPipe::SignalPipe() {
     int ends[2];
-    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
-        throw std::system_error(errno, std::generic_category(), "pipe2");
+    // pipe and fcntl rather than pipe2, which not every system has. The program
+    // starts no other program, so nothing can inherit the ends meanwhile.
+    if (::pipe(ends) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    for (int end : ends) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
     }
     readEnd_ = ends[0];
     writeEnd_ = ends[1];

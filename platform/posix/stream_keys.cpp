@@ -15,7 +15,12 @@ Key StreamKeys::readKey() {
 
 void StreamKeys::waitForBytes() {
     pollfd pollers[2] = {{fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    if (::poll(pollers, 2, -1) < 0) return;  // interrupted: the signal is in the pipe
+    if (::poll(pollers, 2, -1) < 0) {
+        // Interrupted: the signal is in the pipe. Any other failure would come
+        // again on every pass, so it ends the input as its end does.
+        if (errno != EINTR) ended_ = true;
+        return;
+    }
     if (pollers[1].revents & POLLIN) signals_.respond();
     if (pollers[0].revents == 0) return;
     ssize_t n = ::read(fd_, bytes_.data(), bytes_.size());

@@ -42,7 +42,8 @@ WriteEnd writeFully(int fd, const char* data, std::size_t size, int interruptFd,
             pollfd waits[2] = {{fd, POLLOUT, 0}, {interruptFd, POLLIN, 0}};
             int ready = ::poll(waits, 2, limitMs);
             if (ready < 0 && errno == EINTR) continue;
-            if (ready <= 0 || (waits[1].revents & POLLIN)) return WriteEnd::interrupted;
+            if (ready < 0) return WriteEnd::failed;
+            if (ready == 0 || (waits[1].revents & POLLIN)) return WriteEnd::interrupted;
             continue;
         }
         return WriteEnd::failed;
@@ -51,11 +52,28 @@ WriteEnd writeFully(int fd, const char* data, std::size_t size, int interruptFd,
 }
 
 [[noreturn]] void restoreAndAbort() {
-    if (Terminal* terminal = terminalToRestore.load()) terminal->restore();
+    restoreTakenOverTerminal();
     std::abort();
 }
 
+// The terminal on `fd` opened anew by its name, so that the file flags this
+// program sets (non-blocking writes) stay apart from the ones the shell shares
+// on that descriptor; a copy of the descriptor where the terminal has no name
+// that can be opened (restore() puts its flags back then).
+int reopenTerminal(int fd) {
+    if (::isatty(fd) != 1) return -1;
+    if (const char* name = ::ttyname(fd)) {
+        const int opened = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (opened >= 0) return opened;
+    }
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+}
+
 }  // namespace
+
+void restoreTakenOverTerminal() noexcept {
+    if (Terminal* terminal = terminalToRestore.load()) terminal->restore();
+}
 
 termios rawSettings(const termios& original) {
     termios raw = original;
@@ -70,6 +88,10 @@ termios rawSettings(const termios& original) {
 
 std::unique_ptr<Terminal> Terminal::open() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // No controlling terminal (a new session, some service managers): the
+    // terminal the standard streams are on serves the same.
+    if (fd < 0) fd = reopenTerminal(STDIN_FILENO);
+    if (fd < 0) fd = reopenTerminal(STDOUT_FILENO);
     if (fd < 0) return nullptr;
     return std::make_unique<Terminal>(fd, true);
 }
@@ -86,6 +108,7 @@ Terminal::~Terminal() {
 bool Terminal::takeOver() {
     if (!saved_ok_) {
         if (::tcgetattr(fd_, &saved_) != 0) return false;
+        savedFlags_ = ::fcntl(fd_, F_GETFL);
         saved_ok_ = true;
     }
     // TCSANOW: keys typed before the start stay queued and are read as keys.
@@ -93,6 +116,7 @@ bool Terminal::takeOver() {
     if (::tcsetattr(fd_, TCSANOW, &raw) != 0) return false;
     takenOver_ = 1;
     terminalToRestore.store(this);
+    applyWriteMode();
     write(takeOverSequence);
     return true;
 }
@@ -103,6 +127,7 @@ void Terminal::restore() noexcept {
     std::string_view sequence = restoreSequence;
     writeFully(fd_, sequence.data(), sequence.size(), -1, restoreWaitMilliseconds);
     ::tcsetattr(fd_, TCSANOW, &saved_);
+    if (savedFlags_ >= 0) ::fcntl(fd_, F_SETFL, savedFlags_);
 }
 
 std::uint8_t Terminal::eraseCharacter() const {
@@ -129,7 +154,13 @@ void Terminal::write(std::string_view bytes) {
 
 void Terminal::interruptWritesOn(int fd) {
     interruptFd_ = fd;
-    int flags = ::fcntl(fd_, F_GETFL);
+    applyWriteMode();
+}
+
+void Terminal::applyWriteMode() {
+    if (interruptFd_ < 0) return;
+    // Should this fail, a write waits as long as the terminal does.
+    const int flags = savedFlags_ >= 0 ? savedFlags_ : ::fcntl(fd_, F_GETFL);
     if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
 }
 

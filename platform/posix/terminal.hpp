@@ -1,8 +1,9 @@
 #pragma once
-// Terminal: the controlling terminal, /dev/tty. It owns the raw mode (keys
-// arrive one by one, unechoed, with Ctrl-C, Ctrl-Z, Ctrl-S and Enter as plain
-// bytes) and the one restore that every way out runs: the normal end, a stop,
-// a termination signal, a suspension and std::terminate.
+// Terminal: the controlling terminal, /dev/tty, or without one the terminal
+// the standard streams are on. It owns the raw mode (keys arrive one by one,
+// unechoed, with Ctrl-C, Ctrl-Z, Ctrl-S and Enter as plain bytes) and the one
+// restore that every way out runs: the normal end, a stop, a termination
+// signal, a suspension, std::terminate and the last-resort signal handlers.
 
 #include <termios.h>
 
@@ -21,8 +22,9 @@ struct WindowSize {
 
 class Terminal {
   public:
-    // Opens /dev/tty for reading and writing; empty when the program has no
-    // controlling terminal.
+    // Opens /dev/tty for reading and writing; without a controlling terminal,
+    // the terminal on standard input, else on standard output, opened anew.
+    // Empty when there is no terminal at all.
     static std::unique_ptr<Terminal> open();
     // Wraps an open terminal descriptor (tests pass a pseudo-terminal). The
     // descriptor is closed with the Terminal only when `owned`.
@@ -38,9 +40,10 @@ class Terminal {
     // calls (on return from suspension) apply raw mode and the sequence again.
     // False when the descriptor is no terminal.
     bool takeOver();
-    // Sends the restore sequence and puts the saved settings back. Does nothing
-    // unless taken over, so a second call is harmless. Only write and tcsetattr
-    // run here, so it is safe anywhere, a signal handler included.
+    // Sends the restore sequence and puts the saved settings and file flags
+    // back. Does nothing unless taken over, so a second call is harmless. Only
+    // write, poll, tcsetattr and fcntl run here, so it is safe anywhere, a
+    // signal handler included.
     void restore() noexcept;
     bool takenOver() const { return takenOver_ != 0; }
 
@@ -59,7 +62,7 @@ class Terminal {
     // bytes are dropped, and the program's answer to the signal either redraws
     // everything or ends. Otherwise a terminal that stopped reading would keep
     // the program in a write forever, deaf to a termination signal. The
-    // descriptor becomes non-blocking for this.
+    // descriptor is non-blocking for this while taken over.
     void interruptWritesOn(int fd);
     // The terminal is gone: restore what can be restored and end quietly with
     // status 1.
@@ -70,13 +73,20 @@ class Terminal {
     static void restoreOnTerminate();
 
   private:
+    void applyWriteMode();
+
     int fd_;
     bool owned_;
     int interruptFd_ = -1;
     bool saved_ok_ = false;
     termios saved_{};
+    int savedFlags_ = -1;  // the descriptor's file flags found at the start
     volatile std::sig_atomic_t takenOver_ = 0;
 };
+
+// Restores the terminal that is taken over, if any (see Terminal::restore):
+// what std::terminate and the last-resort signal handlers run.
+void restoreTakenOverTerminal() noexcept;
 
 // The raw settings derived from `original`: no canonical input, echo, signal
 // keys, flow control, extended input processing or CR/NL translation; reads

@@ -42,7 +42,9 @@ void TerminalKeys::waitForBytes() {
     pollfd pollers[2] = {{terminal_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     const int timeout = decoder_.awaitingMore() ? escapeTimeoutMilliseconds : -1;
     int ready = ::poll(pollers, 2, timeout);
-    if (ready < 0) return;  // interrupted: the signal is in the pipe for the next pass
+    if (ready < 0 && errno == EINTR) return;  // the signal is in the pipe for the next pass
+    // A wait that fails for any other reason would fail again on every pass.
+    if (ready < 0) terminal_.hangUp();
     if (ready == 0) {
         decoder_.timeout();
         return;

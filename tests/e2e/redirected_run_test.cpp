@@ -1,6 +1,7 @@
 // The real program with standard input and standard output both redirected and
 // no terminal at all (a new session has no controlling terminal): keys come
-// from the input bytes, and only a failure line may reach standard output.
+// from the input bytes (none when standard input is closed), and only a
+// failure line may reach standard output.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,15 @@ TEST(RedirectedRun, InputEndingInAnEntryGivesTheFailureLineWithoutAKeyWait) {
         EXPECT_EQ(run.standardOutput,
                   "\r\nInput past end of file in module TASVENKO at address 1A2C:004A\r\n");
     }
+}
+
+TEST(RedirectedRun, ClosedStandardInputIsAnEmptyOne) {
+    // Started as `tasvenko <&-` from a script: the program must not read its
+    // own descriptors as keys, and ends at the first entry.
+    const UnseenRun run = runRedirected("", InputKind::closed);
+    EXPECT_EQ(run.exitStatus, 255);
+    EXPECT_EQ(run.standardOutput,
+              "\r\nInput past end of file in module TASVENKO at address 1A2C:0035\r\n");
 }
 
 }  // namespace

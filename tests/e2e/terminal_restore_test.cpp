@@ -60,6 +60,49 @@ INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalRestore, ::testing::ValuesIn(waysO
                              return std::string(param.param.name);
                          });
 
+// Signals the program does not answer on purpose but that end it all the same:
+// the last-resort handlers give the terminal back, and the process still ends
+// by the signal. The crash signals are sent from outside, which is how their
+// handlers see them too; the sanitizers' own crash reports are switched off so
+// that the program's handlers are the ones installed.
+struct FatalSignal {
+    const char* name;
+    int signal;
+};
+
+constexpr FatalSignal fatalSignals[] = {
+    {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2}, {"Sigalrm", SIGALRM},     {"Sigabrt", SIGABRT},
+    {"Sigxcpu", SIGXCPU}, {"Sigxfsz", SIGXFSZ}, {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF},
+    {"Sigsys", SIGSYS},   {"Sigsegv", SIGSEGV}, {"Sigbus", SIGBUS},       {"Sigfpe", SIGFPE},
+    {"Sigill", SIGILL},   {"Sigtrap", SIGTRAP},
+#ifdef SIGPWR
+    {"Sigpwr", SIGPWR},
+#endif
+};
+
+class LastResort : public ::testing::TestWithParam<FatalSignal> {};
+
+TEST_P(LastResort, TheTerminalIsRestoredAndTheProgramDiesByTheSignal) {
+    const int signal = GetParam().signal;
+    PtyOptions options;
+    options.environment.push_back(
+        "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0");
+    TerminalRun run(options);
+    run.type("\r1\r12");
+    ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
+    run.session.sendSignal(signal);
+    auto status = run.session.waitExit(responseLimitMs);
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal)
+        << "wait status " << std::hex << *status;
+    EXPECT_EQ(restoreDifferences(run), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFatalSignal, LastResort, ::testing::ValuesIn(fatalSignals),
+                         [](const ::testing::TestParamInfo<FatalSignal>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
     PtyOptions options;
     options.jobControl = true;

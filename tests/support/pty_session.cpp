@@ -25,10 +25,11 @@ int elapsedSince(std::chrono::steady_clock::time_point start) {
                                 .count());
 }
 
-// The slave side as the child's controlling terminal and its standard streams.
-void becomeTerminalsSession(int slave) {
+// The slave side as the child's standard streams, in a session of its own
+// whose controlling terminal it is unless told otherwise.
+void becomeTerminalsSession(int slave, bool controlling) {
     setsid();
-    ioctl(slave, TIOCSCTTY, 0);
+    if (controlling) ioctl(slave, TIOCSCTTY, 0);
     for (int fd = 0; fd <= 2; ++fd) dup2(slave, fd);
     if (slave > 2) close(slave);
 }
@@ -71,7 +72,7 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
         ::close(pty_.master);
-        becomeTerminalsSession(pty_.slave);
+        becomeTerminalsSession(pty_.slave, !options.withoutControllingTerminal);
         if (!options.jobControl) runProgram(program, options);
         close(report[0]);
         runJobParent(program, options, report[1]);
@@ -111,8 +112,8 @@ PtySession::~PtySession() {
 }
 
 void PtySession::type(std::string_view bytes) {
-    pty_.type(
-        bytes, [](void* self) { static_cast<PtySession*>(self)->collect(); }, this);
+    const auto keepCollecting = [](void* self) { static_cast<PtySession*>(self)->collect(); };
+    pty_.type(bytes, keepCollecting, this);
 }
 
 std::string PtySession::waitQuiet(int quietMs, int maxMs) {
@@ -253,6 +254,10 @@ void PtySession::runProgram(const std::string& program, const PtyOptions& option
     for (const auto& argument : options.arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // No test wants a core file, the ones that crash the program least of all.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (int fd : options.closedDescriptors) close(fd);
     *execTime_ = nowNanoseconds();
     execve(program.c_str(), argv.data(), environment.data());
     _exit(127);

@@ -42,6 +42,11 @@ struct PtyOptions {
     bool jobControl = false;
     // Start the program with SIGHUP ignored, as nohup does.
     bool ignoreHangUp = false;
+    // Standard descriptors closed when the program starts (`prog <&-`).
+    std::vector<int> closedDescriptors;
+    // The terminal is on the standard streams but is not the program's
+    // controlling terminal, as after setsid: /dev/tty cannot be opened.
+    bool withoutControllingTerminal = false;
     // The size the terminal reports, when it differs from the emulator's
     // (0 by 0 is a terminal that reports no size).
     std::optional<std::pair<int, int>> reportedSize;

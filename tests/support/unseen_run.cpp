@@ -43,6 +43,7 @@ UnseenRun runWithoutTerminal(const std::string& program, std::string_view keys, 
         dup2(input, 0);
         dup2(output[1], 1);
         dup2(null, 2);
+        if (kind == InputKind::closed) close(0);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -10,7 +10,8 @@
 
 namespace tasvenko::testing {
 
-enum class InputKind { file, pipe };
+// Standard input: a file or a pipe holding the keys, or closed (`prog <&-`).
+enum class InputKind { file, pipe, closed };
 
 struct UnseenRun {
     std::optional<int> exitStatus;  // none when it was killed or ended by a signal

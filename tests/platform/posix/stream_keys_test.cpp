@@ -1,6 +1,7 @@
 #include "platform/posix/stream_keys.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,6 +100,28 @@ TEST_F(RedirectedInput, ASignalWhileWaitingIsAnsweredAndTheWaitGoesOn) {
     send("k");
     EXPECT_EQ(Key::character('k'), keys.readKey());
     EXPECT_EQ(0, pipe.takeSignal());  // answered, so the wait does not spin on it
+}
+
+// Reads one key while poll fails (EINVAL: more descriptors than the process
+// may have), then lets the process have its descriptors again.
+Key readKeyWhilePollFails(StreamKeys& keys) {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit one = saved;
+    one.rlim_cur = 1;
+    ::setrlimit(RLIMIT_NOFILE, &one);
+    const Key key = keys.readKey();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    return key;
+}
+
+TEST_F(RedirectedInput, AWaitThatFailsIsTheEndOfInput) {
+    EXPECT_EXIT(
+        {
+            ::alarm(10);  // a wait retried for ever ends by SIGALRM instead
+            ::_exit(readKeyWhilePollFails(keys) == Key::of(KeyCode::endOfInput) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(RedirectedFile, AFileGivesItsBytesAndThenTheEndOfInput) {

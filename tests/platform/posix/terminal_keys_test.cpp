@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,6 +121,33 @@ TEST(TerminalInputHangUp, AHungUpTerminalEndsTheProgramQuietly) {
             TerminalKeys keys(terminal, signals, true);
             ::close(pty.master);
             pty.master = ::open("/dev/null", O_RDONLY);
+            keys.readKey();
+        },
+        ::testing::ExitedWithCode(hangUpStatus), "");
+}
+
+// poll fails (EINVAL) when given more descriptors than the process may have.
+// The limit goes back at the exit, which opens files.
+void letPollFail() {
+    static rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    std::atexit([] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+    rlimit one = saved;
+    one.rlim_cur = 1;
+    ::setrlimit(RLIMIT_NOFILE, &one);
+}
+
+TEST(TerminalInputHangUp, AWaitThatFailsEndsTheProgramRatherThanFailingForEver) {
+    EXPECT_EXIT(
+        {
+            ::alarm(10);  // a wait retried for ever ends by SIGALRM instead
+            PtyPair pty;
+            Terminal terminal(pty.slave, false);
+            terminal.takeOver();
+            SignalPipe pipe;
+            SignalResponse signals(pipe, &terminal, nullptr);
+            TerminalKeys keys(terminal, signals, true);
+            letPollFail();
             keys.readKey();
         },
         ::testing::ExitedWithCode(hangUpStatus), "");

@@ -1,6 +1,8 @@
 #include "platform/posix/terminal.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -188,6 +190,29 @@ TEST(TerminalOutput, ALargeWriteArrivesWhole) {
     terminal.write(frame);  // blocks in partial writes while the reader catches up
     reader.join();
     EXPECT_EQ(frame, arrived);
+}
+
+TEST(TerminalRestore, TheFileFlagsAreGivenBackToADescriptorSharedWithTheShell) {
+    // Without a controlling terminal the program may have only a copy of the
+    // shell's descriptor, whose flags the shell shares: a non-blocking flag
+    // left on would make the shell's own reads fail.
+    PtyPair pty;
+    const int before = ::fcntl(pty.slave, F_GETFL);
+    int signalled[2];
+    ASSERT_EQ(0, pipe(signalled));
+    {
+        Terminal terminal(::dup(pty.slave), true);
+        ASSERT_TRUE(terminal.takeOver());
+        terminal.interruptWritesOn(signalled[0]);
+        EXPECT_NE(0, ::fcntl(pty.slave, F_GETFL) & O_NONBLOCK);
+        terminal.restore();
+        EXPECT_EQ(before, ::fcntl(pty.slave, F_GETFL)) << "after the restore";
+        ASSERT_TRUE(terminal.takeOver());  // a return from suspension
+        EXPECT_NE(0, ::fcntl(pty.slave, F_GETFL) & O_NONBLOCK);
+    }
+    EXPECT_EQ(before, ::fcntl(pty.slave, F_GETFL)) << "after the end";
+    ::close(signalled[0]);
+    ::close(signalled[1]);
 }
 
 TEST(TerminalOutput, AWriteTheTerminalDoesNotTakeGivesWayToASignal) {
