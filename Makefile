@@ -63,11 +63,12 @@ deb: deps-deb all
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx
 
-# Needs, not package names: tools/ensure-packages says what each one is.
+# Needs, not package names: tools/ensure-packages says what each one is. A part
+# of make test checks its own, so that SKIP leaves its needs out too.
 deps-build:
 	@./tools/ensure-packages cmake make c++
 deps-test:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime libc++ gtest-source python3 clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format
 deps-libcxx:
 	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm
 deps-bench:
