@@ -12,6 +12,7 @@ TEST_FUZZ_SECONDS ?= 20
 # test names what was left out. Nothing is ever left out otherwise.
 TEST_PARTS = libcxx
 SKIP ?=
+comma := ,
 
 .PHONY: all run test bench fuzz lint install deb clean deps-build deps-test deps-bench deps-fuzz deps-lint deps-deb
 .PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS))
@@ -31,7 +32,7 @@ test: deps-test
 	@for part in $(filter-out $(SKIP),$(TEST_PARTS)); do $(MAKE) --no-print-directory test-$$part || exit 1; done
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory lint
-	@echo "make test: passed ($(filter-out $(SKIP),$(TEST_PARTS)) included)$(if $(strip $(SKIP)), -- LEFT OUT by SKIP: $(strip $(SKIP)))"
+	@echo "make test: passed$(if $(filter-out $(SKIP),$(TEST_PARTS)),$(comma) with $(filter-out $(SKIP),$(TEST_PARTS)))$(if $(strip $(SKIP)), -- LEFT OUT by SKIP: $(strip $(SKIP)))"
 
 # The unit and end-to-end tests built with clang and libc++, as on macOS and the
 # BSDs; GoogleTest is built from its sources for it.
