@@ -34,19 +34,20 @@ extern "C" void restoreAndDie(int signal) {
 }  // namespace
 
 LastResortHandlers::LastResortHandlers() {
+    sigemptyset(&caught_);
     for (int signal : fatalSignals) {
         struct sigaction current = {};
         if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
         struct sigaction action = {};
         action.sa_handler = restoreAndDie;
         sigemptyset(&action.sa_mask);
-        caught_[signal] = sigaction(signal, &action, nullptr) == 0;
+        if (sigaction(signal, &action, nullptr) == 0) sigaddset(&caught_, signal);
     }
 }
 
 LastResortHandlers::~LastResortHandlers() {
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (caught_[signal]) setDefaultAction(signal);
+    for (int signal : fatalSignals) {
+        if (sigismember(&caught_, signal) == 1) setDefaultAction(signal);
     }
 }
 

@@ -23,7 +23,7 @@ class LastResortHandlers {
     LastResortHandlers& operator=(const LastResortHandlers&) = delete;
 
   private:
-    bool caught_[NSIG] = {};
+    sigset_t caught_;
 };
 
 }  // namespace tasvenko
