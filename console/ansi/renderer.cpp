@@ -38,6 +38,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/ansi/size_notice.hpp"
 #include "console/text/cp437.hpp"
 
 namespace tasvenko {
@@ -79,32 +80,6 @@ std::string_view cursorShapeSequence(CursorShape shape) {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
-}
-
-// The notice split into lines of at most `width` characters, broken at blanks
-// where it can be.
-std::vector<std::string> wrapped(const std::string& text, int width) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-        while (static_cast<int>(line.size()) > width) {
-            lines.push_back(line.substr(0, static_cast<std::size_t>(width)));
-            line.erase(0, static_cast<std::size_t>(width));
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 }  // namespace
@@ -178,14 +153,10 @@ void Renderer::drawNotice(std::string& out) {
     out += clearSequence;
     pen_ = Pen{};
     penAttr_ = noAttr;
-    std::string notice = "tasvenko needs a terminal of at least 80x25; this one is " +
-                         std::to_string(columns_) + "x" + std::to_string(rows_) + ".";
-    if (columns_ > 0) {
-        std::vector<std::string> lines = wrapped(notice, columns_);
-        for (int row = 1; row <= std::min(rows_, static_cast<int>(lines.size())); ++row) {
-            out += cursorMotion(std::nullopt, CursorPosition{row, 1});
-            out += lines[static_cast<std::size_t>(row - 1)];
-        }
+    const std::vector<std::string> lines = sizeNoticeLines(rows_, columns_);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += cursorMotion(std::nullopt, CursorPosition{static_cast<int>(i) + 1, 1});
+        out += lines[i];
     }
     cursor_.reset();
     shownKnown_ = false;

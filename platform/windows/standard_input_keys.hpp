@@ -1,0 +1,37 @@
+#pragma once
+// StandardInputKeys: keys from redirected standard input (a file or a pipe).
+// Every byte is one key with the key table's meaning (keyOfByte: 127 is typed,
+// 8 is Backspace, 27 is Esc at once); nothing is decoded. When the input ends,
+// every further read is endOfInput.
+
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "console/console.hpp"
+
+namespace tasvenko {
+
+class StandardInputKeys : public KeySource {
+  public:
+    explicit StandardInputKeys(HANDLE input) : input_(input) {}
+
+    Key readKey() override;
+    // True at the end of the input too, so the caller reads endOfInput at once.
+    bool keyWaiting() override;
+    // Drops what was read ahead; the rest of the input is left unread.
+    void discardTypeAhead() override { next_ = count_ = 0; }
+
+  private:
+    void readBytes();
+
+    HANDLE input_;
+    std::array<std::uint8_t, 4096> bytes_{};
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace tasvenko

@@ -1,0 +1,55 @@
+#pragma once
+// WindowsPlatform: the composition of the Windows program. Everything the
+// running program needs from the system, read once at the start and built into
+// one Console. The screen is drawn on the console (CONOUT$) whatever standard
+// output is; keys come from the console's key events when standard input is
+// the console, and from its bytes when it is redirected. Without a console the
+// screen runs unseen and failure lines go to standard output.
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+
+#include "console/console.hpp"
+#include "console/null_display.hpp"
+#include "platform/windows/console_display.hpp"
+#include "platform/windows/console_keys.hpp"
+#include "platform/windows/standard_input_keys.hpp"
+#include "platform/windows/windows_console.hpp"
+
+namespace tasvenko {
+
+class WindowsPlatform {
+  public:
+    WindowsPlatform();
+    ~WindowsPlatform();
+    WindowsPlatform(const WindowsPlatform&) = delete;
+    WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+
+    Console& console() { return console_; }
+    // The end: the last frame (cursor where the model leaves it, in the
+    // console's own shape), then the console's settings back. The cells stay.
+    void finish();
+
+  private:
+    static std::unique_ptr<WindowsConsole> takeOverConsole();
+    static std::unique_ptr<ConsoleDisplay> showOnConsole(WindowsConsole* console);
+    Display& display();
+    KeySource& chooseKeys();
+    ConsoleStreams streams() const;
+    bool keysFromConsole() const { return windowsConsole_ && inputIsConsole_; }
+
+    HANDLE standardInput_;
+    HANDLE standardOutput_;
+    bool inputIsConsole_;
+    bool outputIsConsole_;
+    std::unique_ptr<WindowsConsole> windowsConsole_;  // none without a console
+    std::unique_ptr<ConsoleDisplay> consoleDisplay_;
+    NullDisplay nullDisplay_;
+    std::optional<ConsoleKeys> consoleKeys_;
+    std::optional<StandardInputKeys> standardInputKeys_;
+    Console console_;
+};
+
+}  // namespace tasvenko
