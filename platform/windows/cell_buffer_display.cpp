@@ -102,8 +102,8 @@ void CellBufferDisplay::drawNotice() {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::wstring line(lines[i].begin(), lines[i].end());  // ASCII
         const COORD start{static_cast<SHORT>(window_.left), static_cast<SHORT>(window_.top + i)};
-        WriteConsoleOutputCharacterW(console_.output(), line.data(), static_cast<DWORD>(line.size()),
-                                     start, &written);
+        WriteConsoleOutputCharacterW(console_.output(), line.data(),
+                                     static_cast<DWORD>(line.size()), start, &written);
     }
     noticeShown_ = true;
     shown_.reset();

@@ -92,7 +92,8 @@ bool isLowSurrogate(char16_t unit) {
 Key keyOfCharacter(char16_t character) {
     // Control characters come from Ctrl and the editing keys and keep their
     // meaning; Ctrl-Backspace types 127.
-    if (character < 32 || character == 127) return Key::character(static_cast<std::uint8_t>(character));
+    if (character < 32 || character == 127)
+        return Key::character(static_cast<std::uint8_t>(character));
     // A character outside the Basic Multilingual Plane has no code page 437
     // code; its first half stands for it.
     if (isHighSurrogate(character)) return noCharacter;
@@ -111,7 +112,8 @@ Key keyOfVirtualKey(const ConsoleKeyEvent& event, Modifiers modifiers) {
     }
     if (event.virtualKey >= vk::f1 && event.virtualKey <= vk::f12) {
         if (modifiers.ctrl) return noCharacter;
-        return Key::of(static_cast<KeyCode>(static_cast<int>(KeyCode::f1) + event.virtualKey - vk::f1));
+        return Key::of(
+            static_cast<KeyCode>(static_cast<int>(KeyCode::f1) + event.virtualKey - vk::f1));
     }
     for (const ControlCharacterKey& control : controlCharacterKeys) {
         if (control.virtualKey == event.virtualKey && !modifiers.ctrl) {
@@ -145,7 +147,8 @@ KeyPresses keysOfEvent(const ConsoleKeyEvent& event) {
     }
     if (isModifierOrLock(event.virtualKey) || isLowSurrogate(event.character)) return KeyPresses{};
     const Modifiers modifiers = modifiersOf(event.controlKeyState);
-    const bool composing = modifiers.alt && !modifiers.ctrl && event.character == 0 && isKeypadDigit(event);
+    const bool composing =
+        modifiers.alt && !modifiers.ctrl && event.character == 0 && isKeypadDigit(event);
     if (composing) return KeyPresses{};
     // Some programs that write key events leave the repeat count at 0: still a press.
     const int count = event.repeatCount == 0 ? 1 : event.repeatCount;

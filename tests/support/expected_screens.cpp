@@ -263,35 +263,4 @@ void expectShows(const TextScreen& screen, const ExpectedScreen& expected) {
     EXPECT_EQ(screen.cursorColumn(), expected.cursorColumn);
 }
 
-namespace {
-
-std::string masked(std::string picture, const std::vector<MaskedCells>& cells) {
-    for (const MaskedCells& m : cells) {
-        picture.replace(static_cast<std::size_t>((m.row - 1) * 82 + m.column - 1),
-                        static_cast<std::size_t>(m.count), static_cast<std::size_t>(m.count), '.');
-    }
-    return picture;
-}
-
-}  // namespace
-
-bool shows(const VtermScreen& screen, const ExpectedScreen& expected,
-           const std::vector<MaskedCells>& maskedCells) {
-    return masked(textPicture(screen), maskedCells) == masked(expected.picture(), maskedCells) &&
-           colourPicture(screen) == expected.colourPicture() && screen.cursorVisible() &&
-           screen.cursorRow() == expected.cursorRow &&
-           screen.cursorColumn() == expected.cursorColumn;
-}
-
-void expectShows(const VtermScreen& screen, const ExpectedScreen& expected,
-                 const std::vector<MaskedCells>& maskedCells) {
-    ASSERT_EQ(expected.rows.size(), 25u);
-    ASSERT_EQ(expected.colours.size(), 25u);
-    EXPECT_EQ(masked(textPicture(screen), maskedCells), masked(expected.picture(), maskedCells));
-    EXPECT_EQ(colourPicture(screen), expected.colourPicture());
-    EXPECT_TRUE(screen.cursorVisible());
-    EXPECT_EQ(screen.cursorRow(), expected.cursorRow);
-    EXPECT_EQ(screen.cursorColumn(), expected.cursorColumn);
-}
-
 }  // namespace tasvenko::testing

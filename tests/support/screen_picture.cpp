@@ -1,18 +1,7 @@
 #include "support/screen_picture.hpp"
 
-#include <functional>
-
-#include "console/text/cp437.hpp"
-
 namespace tasvenko::testing {
 namespace {
-
-// A cell as the pictures show it; attr is -1 for colours that are no PC colours.
-struct PictureCell {
-    std::uint8_t code;
-    int attr;
-};
-using CellAt = std::function<PictureCell(int row, int column)>;
 
 CellAt cellsOf(const TextScreen& screen) {
     return [&screen](int row, int column) {
@@ -21,18 +10,9 @@ CellAt cellsOf(const TextScreen& screen) {
     };
 }
 
-CellAt cellsOf(const VtermScreen& screen) {
-    return [&screen](int row, int column) {
-        const VtermCell cell = screen.cell(row, column);
-        const std::uint8_t code =
-            cell.character == U' ' ? ' ' : unicodeToCp437(cell.character).value_or('?');
-        const bool pcColours = cell.foreground >= 0 && cell.background >= 0 && cell.background <= 7;
-        return PictureCell{
-            code, pcColours ? 16 * cell.background + cell.foreground + (cell.blink ? 128 : 0) : -1};
-    };
-}
+}  // namespace
 
-std::string picture(const CellAt& cellAt) {
+std::string textPicture(const CellAt& cellAt) {
     std::string text;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
@@ -43,7 +23,7 @@ std::string picture(const CellAt& cellAt) {
     return text;
 }
 
-std::string runs(const CellAt& cellAt, int row) {
+std::string colourRuns(const CellAt& cellAt, int row) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string text;
     int column = 1;
@@ -63,13 +43,11 @@ std::string runs(const CellAt& cellAt, int row) {
     return text;
 }
 
-std::string allRuns(const CellAt& cellAt) {
+std::string colourPicture(const CellAt& cellAt) {
     std::string text;
-    for (int row = 1; row <= screenRows; ++row) text += runs(cellAt, row) + "\n";
+    for (int row = 1; row <= screenRows; ++row) text += colourRuns(cellAt, row) + "\n";
     return text;
 }
-
-}  // namespace
 
 char pictureChar(std::uint8_t code) {
     switch (code) {
@@ -84,22 +62,13 @@ char pictureChar(std::uint8_t code) {
 }
 
 std::string textPicture(const TextScreen& screen) {
-    return picture(cellsOf(screen));
-}
-std::string textPicture(const VtermScreen& screen) {
-    return picture(cellsOf(screen));
+    return textPicture(cellsOf(screen));
 }
 std::string colourRuns(const TextScreen& screen, int row) {
-    return runs(cellsOf(screen), row);
-}
-std::string colourRuns(const VtermScreen& screen, int row) {
-    return runs(cellsOf(screen), row);
+    return colourRuns(cellsOf(screen), row);
 }
 std::string colourPicture(const TextScreen& screen) {
-    return allRuns(cellsOf(screen));
-}
-std::string colourPicture(const VtermScreen& screen) {
-    return allRuns(cellsOf(screen));
+    return colourPicture(cellsOf(screen));
 }
 
 std::string joinRows(const std::vector<std::string>& rows) {

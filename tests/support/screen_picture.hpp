@@ -7,6 +7,8 @@
 // 201 '<', 187 '>', 200 '[', 188 ']'; other codes above 126 and below 32 as '?'.
 // A terminal's colours that are no PC colours (its defaults) show as "??".
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,18 @@
 namespace tasvenko::testing {
 
 char pictureChar(std::uint8_t code);
+
+// A cell as the pictures show it: its code, and its attribute or -1 for
+// colours that are no PC colours. The pictures of any screen are made from
+// the cells it shows.
+struct PictureCell {
+    std::uint8_t code;
+    int attr;
+};
+using CellAt = std::function<PictureCell(int row, int column)>;
+std::string textPicture(const CellAt& cellAt);
+std::string colourRuns(const CellAt& cellAt, int row);
+std::string colourPicture(const CellAt& cellAt);
 
 std::string textPicture(const TextScreen& screen);
 std::string textPicture(const VtermScreen& screen);  // its top left 80x25
