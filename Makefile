@@ -10,11 +10,15 @@ TEST_FUZZ_SECONDS ?= 20
 # each is a target test-NAME with its own deps-NAME. SKIP="NAME ..." leaves parts
 # out on purpose (on a machine that cannot build them); the last line of make
 # test names what was left out. Nothing is ever left out otherwise.
-TEST_PARTS = libcxx
+TEST_PARTS = libcxx windows
 SKIP ?=
 comma := ,
+# The sanitized test build, which the windows part extends.
+TEST_CMAKE = $(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SANITIZE=ON -DTASVENKO_WERROR=ON -DTASVENKO_TESTS=ON
+# The Windows program is cross-compiled with MinGW-w64 into its own folder.
+WINDOWS_CMAKE = $(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all run test bench fuzz lint install deb clean deps-build deps-test deps-bench deps-fuzz deps-lint deps-deb
+.PHONY: all run test windows bench fuzz lint install deb clean deps-build deps-test deps-mingw deps-bench deps-fuzz deps-lint deps-deb
 .PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS))
 
 all: deps-build
@@ -26,7 +30,7 @@ run: all
 
 test: deps-test
 	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
-	$(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SANITIZE=ON -DTASVENKO_WERROR=ON -DTASVENKO_TESTS=ON
+	$(TEST_CMAKE) -DTASVENKO_WINDOWS_PROGRAM=
 	$(CMAKE) --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 	@for part in $(filter-out $(SKIP),$(TEST_PARTS)); do $(MAKE) --no-print-directory test-$$part || exit 1; done
@@ -40,6 +44,21 @@ test-libcxx: deps-libcxx
 	$(CMAKE) -S . -B build-libcxx -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTASVENKO_LIBCXX=ON -DTASVENKO_TESTS=ON
 	$(CMAKE) --build build-libcxx -j $(JOBS)
 	cd build-libcxx && ctest --output-on-failure -j $(JOBS)
+
+# The Windows program and its unit tests, cross-compiled with MinGW-w64 and run
+# under Wine; then that program's end-to-end tests under Wine, driven from the
+# sanitized build.
+test-windows: deps-windows
+	$(WINDOWS_CMAKE) -DTASVENKO_TESTS=ON -DTASVENKO_WERROR=ON
+	$(CMAKE) --build build-windows -j $(JOBS)
+	cd build-windows && ctest --output-on-failure -j $(JOBS)
+	$(TEST_CMAKE) -DTASVENKO_WINDOWS_PROGRAM=$(CURDIR)/build-windows/tasvenko.exe
+	$(CMAKE) --build build-test -j $(JOBS) --target wine_e2e_tests
+	cd build-test && ctest --output-on-failure -j $(JOBS) -L wine
+
+windows: deps-mingw
+	$(WINDOWS_CMAKE)
+	$(CMAKE) --build build-windows -j $(JOBS) --target windows_zip
 
 bench: deps-bench
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTASVENKO_BENCH=ON
@@ -62,7 +81,7 @@ deb: deps-deb all
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-libcxx
+	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows
 
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
@@ -72,6 +91,10 @@ deps-test:
 	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format
 deps-libcxx:
 	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm
+deps-windows:
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine
+deps-mingw:
+	@./tools/ensure-packages cmake make mingw
 deps-bench:
 	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3
 deps-fuzz:

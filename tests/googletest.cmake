@@ -1,8 +1,12 @@
-# GoogleTest for the tests: the system's, or, for the libc++ build, built here
-# from its sources (a system GoogleTest is built for the system's C++ library,
-# which on Linux is libstdc++). Either way the targets are GTest::gtest and
-# GTest::gtest_main.
-if(TASVENKO_LIBCXX AND EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
+# GoogleTest for the tests: the system's, or, for the libc++ build and the
+# MinGW-w64 build, built here from its sources (a system GoogleTest is built for
+# the system's own C++ library and compiler). Either way the targets are
+# GTest::gtest and GTest::gtest_main.
+if(CMAKE_CROSSCOMPILING AND NOT EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest's sources not found in ${TASVENKO_GTEST_SOURCE}: install "
+                      "googletest (apt), or set TASVENKO_GTEST_SOURCE")
+endif()
+if((TASVENKO_LIBCXX OR CMAKE_CROSSCOMPILING) AND EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${TASVENKO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
