@@ -27,25 +27,25 @@ bool CellBufferDisplay::screenFits() const {
 }
 
 void CellBufferDisplay::present(const TextScreen& screen) {
-    last_ = screen;
     if (!screenFits()) {
         if (!noticeShown_) drawNotice();
-        return;
+    } else {
+        // Nothing of what the window showed before stays beside the screen.
+        if (!cellsShown_) clearWindow();
+        for (int row = 1; row <= screenRows; ++row) drawRow(screen, row);
+        cellsShown_ = true;
+        showCursor(screen);
     }
-    // Nothing of what the window showed before stays beside the screen.
-    if (!shown_) clearWindow();
-    for (int row = 1; row <= screenRows; ++row) drawRow(screen, row);
-    shown_ = screen;
-    showCursor(screen);
+    last_ = screen;
 }
 
 // The part of the row from its first to its last changed cell.
 void CellBufferDisplay::drawRow(const TextScreen& screen, int row) {
     int first = 1;
     int last = screenColumns;
-    if (shown_) {
-        while (first <= last && screen.cell(row, first) == shown_->cell(row, first)) ++first;
-        while (last >= first && screen.cell(row, last) == shown_->cell(row, last)) --last;
+    if (cellsShown_) {
+        while (first <= last && screen.cell(row, first) == last_->cell(row, first)) ++first;
+        while (last >= first && screen.cell(row, last) == last_->cell(row, last)) --last;
         if (first > last) return;
     }
     std::array<CHAR_INFO, screenColumns> cells{};
@@ -106,7 +106,7 @@ void CellBufferDisplay::drawNotice() {
                                      static_cast<DWORD>(line.size()), start, &written);
     }
     noticeShown_ = true;
-    shown_.reset();
+    cellsShown_ = false;
     cursorPlace_.reset();
 }
 
@@ -116,7 +116,7 @@ void CellBufferDisplay::bell() {
 
 void CellBufferDisplay::windowChanged() {
     window_ = console_.window();
-    shown_.reset();
+    cellsShown_ = false;
     noticeShown_ = false;
     cursorPlace_.reset();
     if (last_) present(*last_);

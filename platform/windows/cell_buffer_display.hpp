@@ -34,8 +34,8 @@ class CellBufferDisplay : public ConsoleDisplay {
 
     WindowsConsole& console_;
     ConsoleWindow window_;
-    std::optional<TextScreen> shown_;  // what the cells show; none after a change of window
-    std::optional<TextScreen> last_;   // the last frame, to draw again
+    std::optional<TextScreen> last_;  // the last frame
+    bool cellsShown_ = false;         // the window's cells show it (not after a change)
     bool noticeShown_ = false;
     std::optional<CursorShape> cursorShape_;
     std::optional<COORD> cursorPlace_;

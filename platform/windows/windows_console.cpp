@@ -44,7 +44,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
 // mode: a sequence that changes nothing but the colours must leave the cursor
 // where it was. The cells the sequence could have been written into, and the
 // cursor, are put back afterwards.
-bool testSequences(HANDLE output) {
+bool sequencesTakeEffect(HANDLE output) {
     constexpr std::string_view probe = "\x1b[0m";
     CONSOLE_SCREEN_BUFFER_INFO before{};
     if (!GetConsoleScreenBufferInfo(output, &before)) return false;
@@ -117,7 +117,7 @@ void WindowsConsole::setOutputMode() {
     // No wrap at the end of a line: the bottom-right cell never scrolls.
     // Processed output, for the bell.
     constexpr DWORD virtualTerminal = ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-    actsOnSequences_ = SetConsoleMode(output_, virtualTerminal) && testSequences(output_);
+    actsOnSequences_ = SetConsoleMode(output_, virtualTerminal) && sequencesTakeEffect(output_);
     if (!actsOnSequences_) {
         SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
         return;
