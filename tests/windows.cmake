@@ -5,7 +5,10 @@ add_executable(unit_tests ${PORTABLE_UNIT_TEST_SOURCES})
 target_link_libraries(unit_tests PRIVATE tasvenko_test_support tasvenko_windows gtest_main)
 target_link_options(unit_tests PRIVATE -static)
 
-find_program(WINE_COMMAND wine REQUIRED)
+find_program(WINE_COMMAND wine)
+if(NOT WINE_COMMAND)
+  message(FATAL_ERROR "wine not found: install wine and wine64 (apt) or wine (dnf)")
+endif()
 set(TASVENKO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 add_test(NAME wine_prefix
          COMMAND ${CMAKE_SOURCE_DIR}/tools/make-wine-prefix ${TASVENKO_WINE_PREFIX})
