@@ -30,10 +30,14 @@ int keyPipe(std::string_view keys) {
 }  // namespace
 
 UnseenRun runWithoutTerminal(const std::string& program, std::string_view keys, InputKind kind,
-                             int limitMs) {
+                             int limitMs, const std::vector<std::string>& arguments) {
     UnseenRun result;
     const TempFile keyFile(kind == InputKind::file ? keys : std::string_view{});
     const int input = kind == InputKind::file ? keyFile.openForReading() : keyPipe(keys);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int output[2];
     if (input < 0 || pipe(output) != 0) return result;
     const pid_t child = fork();
@@ -44,7 +48,7 @@ UnseenRun runWithoutTerminal(const std::string& program, std::string_view keys, 
         dup2(output[1], 1);
         dup2(null, 2);
         if (kind == InputKind::closed) close(0);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(input);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tasvenko::testing {
 
@@ -19,7 +20,9 @@ struct UnseenRun {
     bool killed = false;
 };
 
+// `arguments` follow the program's name.
 UnseenRun runWithoutTerminal(const std::string& program, std::string_view keys,
-                             InputKind input = InputKind::file, int limitMs = 20000);
+                             InputKind input = InputKind::file, int limitMs = 20000,
+                             const std::vector<std::string>& arguments = {});
 
 }  // namespace tasvenko::testing
