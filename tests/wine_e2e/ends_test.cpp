@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <regex>
 #include <string>
 
@@ -14,16 +15,24 @@
 namespace tasvenko::testing {
 namespace {
 
-// Types the keys (the last one once the others have been answered), waits for
-// the key prompt, answers it, and checks the status and that the last frame is
-// the headless run's.
-void expectStopWithKeyWait(const KeyScript& keys, int promptRow, int status) {
+enum class LastKey { typed, controlSignal };
+
+// Types the keys (the last one once the others have been answered, typed or
+// as the control signal of a Ctrl-C), waits for the key prompt, answers it,
+// and checks the status and that the last frame is the headless run's.
+void expectStopWithKeyWait(const KeyScript& keys, int promptRow, int status,
+                           LastKey last = LastKey::typed) {
     WineRun run;
     const std::size_t allButLast = keys.keys().size() - 1;
     run.play(keys, 0, allButLast);
     const TextScreen before = runHeadless(keys, allButLast).shown;
     ASSERT_TRUE(run.waitForFrame(before)) << run.missing(before);
-    run.play(keys, allButLast, keys.keys().size());
+    if (last == LastKey::typed) {
+        run.play(keys, allButLast, keys.keys().size());
+    } else {
+        // Wine makes the console's control signal of SIGINT.
+        run.session.sendSignal(SIGINT);
+    }
     ASSERT_TRUE(run.waitForText(promptRow, 1, "Hit any key to return to system"))
         << textPicture(run.vterm);
     // It waits: nothing ends it but a key.
@@ -50,11 +59,13 @@ TEST(WineEnds, OverflowAtTheMainMenuStopsWithItsLineAndStatus255) {
     expectStopWithKeyWait(keys, 24, 255);
 }
 
-// Ctrl-C comes to the program as Wine's control signal, which the control
-// handler turns into the key.
-TEST(WineEnds, CtrlCBreaksOffTheEntryWithStatusZero) {
+// A Ctrl-C that comes as the console's control signal (Ctrl-Break always
+// does on Windows; Wine 8 makes one of a typed Ctrl-C, Wine 10 drops a typed
+// Ctrl-C while processed input is off) is turned back into the key by the
+// control handler. A Ctrl-C key event is the mapping's, tested as a table.
+TEST(WineEnds, CtrlCSignalBreaksOffTheEntryWithStatusZero) {
     const KeyScript keys = KeyScript().enter().line("1").type("12").ctrl('c');
-    expectStopWithKeyWait(keys, 9, 0);
+    expectStopWithKeyWait(keys, 9, 0, LastKey::controlSignal);
 }
 
 TEST(WineEnds, StandardOutputToAFileGetsTheFailureLineAndNothingWaits) {

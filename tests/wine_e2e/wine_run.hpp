@@ -7,10 +7,10 @@
 // What Wine cannot show here: the cursor's shape (its console keeps only the
 // cursor's place and visibility on a terminal), the bell, a change of the
 // window's size during the run (it reads the size once, at the start), and
-// Ctrl-Break. Ctrl-C reaches the program as a control signal, not as a key
-// event, which is the control handler's path; and as Wine leaves the
-// terminal's signal keys on, the terminal throws away the keys typed before a
-// Ctrl-C that Wine has not read yet.
+// Ctrl-Break. Nor a Ctrl-C key event: Wine 8 leaves the terminal's signal keys
+// on and makes a control signal of Ctrl-C (the terminal throwing away the keys
+// typed before it that Wine has not read yet), and Wine 10 drops a typed
+// Ctrl-C while processed input is off.
 
 #include <cstdlib>
 #include <string>
