@@ -1,0 +1,165 @@
+#include "platform/web/key_event.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+#include "console/keys/key_decoder.hpp"
+
+namespace tasvenko {
+namespace {
+
+constexpr Key character(std::uint8_t code) {
+    return Key::character(code);
+}
+constexpr Key key(KeyCode code) {
+    return Key::of(code);
+}
+constexpr Key noCharacter = Key::of(KeyCode::noCharacter);
+
+// A key that has a name rather than a character: what it gives alone, with
+// Shift and with Ctrl. The PC gives a shifted cursor key as the key itself,
+// and Shift or Ctrl with a function key as a key line entry has no use for.
+struct NamedKey {
+    std::string_view name;
+    Key plain;
+    Key withShift;
+    Key withCtrl;
+};
+
+constexpr Key f(int number) {
+    return key(static_cast<KeyCode>(static_cast<int>(KeyCode::f1) + number - 1));
+}
+
+constexpr std::array<NamedKey, 28> namedKeys{{
+    {"Enter", character(13), character(13), character(10)},
+    {"Backspace", character(8), character(8), character(127)},
+    {"Tab", character(9), key(KeyCode::shiftTab), noCharacter},
+    {"Escape", character(27), character(27), character(27)},
+    {"ArrowUp", key(KeyCode::up), key(KeyCode::up), noCharacter},
+    {"ArrowDown", key(KeyCode::down), key(KeyCode::down), noCharacter},
+    {"ArrowLeft", key(KeyCode::left), key(KeyCode::left), key(KeyCode::ctrlLeft)},
+    {"ArrowRight", key(KeyCode::right), key(KeyCode::right), key(KeyCode::ctrlRight)},
+    {"Home", key(KeyCode::home), key(KeyCode::home), key(KeyCode::ctrlHome)},
+    {"End", key(KeyCode::end), key(KeyCode::end), key(KeyCode::ctrlEnd)},
+    {"PageUp", key(KeyCode::pageUp), key(KeyCode::pageUp), noCharacter},
+    {"PageDown", key(KeyCode::pageDown), key(KeyCode::pageDown), key(KeyCode::ctrlPageDown)},
+    {"Insert", key(KeyCode::insert), key(KeyCode::insert), noCharacter},
+    {"Delete", key(KeyCode::del), key(KeyCode::del), noCharacter},
+    // Pause is the Break key; Ctrl-Pause arrives as "Cancel".
+    {"Pause", key(KeyCode::breakKey), key(KeyCode::breakKey), key(KeyCode::breakKey)},
+    {"Cancel", key(KeyCode::breakKey), key(KeyCode::breakKey), key(KeyCode::breakKey)},
+    {"F1", f(1), noCharacter, noCharacter},
+    {"F2", f(2), noCharacter, noCharacter},
+    {"F3", f(3), noCharacter, noCharacter},
+    {"F4", f(4), noCharacter, noCharacter},
+    {"F5", f(5), noCharacter, noCharacter},
+    {"F6", f(6), noCharacter, noCharacter},
+    {"F7", f(7), noCharacter, noCharacter},
+    {"F8", f(8), noCharacter, noCharacter},
+    {"F9", f(9), noCharacter, noCharacter},
+    {"F10", f(10), noCharacter, noCharacter},
+    {"F11", f(11), noCharacter, noCharacter},
+    {"F12", f(12), noCharacter, noCharacter},
+}};
+
+bool isContinuationByte(char c) {
+    return (static_cast<std::uint8_t>(c) & 0xc0) == 0x80;
+}
+
+// One Unicode character, as opposed to a key name or several characters.
+bool isOneCharacter(std::string_view utf8) {
+    return !utf8.empty() && std::count_if(utf8.begin(), utf8.end(), [](char c) {
+                                return !isContinuationByte(c);
+                            }) == 1;
+}
+
+std::optional<Key> namedKey(const KeyEvent& event) {
+    for (const NamedKey& named : namedKeys) {
+        if (named.name != event.key) continue;
+        if (event.alt) return noCharacter;
+        if (event.ctrl) return named.withCtrl;
+        return event.shift ? named.withShift : named.plain;
+    }
+    return std::nullopt;
+}
+
+// The ASCII character Ctrl is combined with: the key's own, or the letter of
+// the physical key when the layout's letter is not Latin.
+char ctrlCombinedWith(const KeyEvent& event) {
+    const auto first = static_cast<std::uint8_t>(event.key[0]);
+    if (event.key.size() == 1 && first < 128) return event.key[0];
+    const bool letterKey = event.code.size() == 4 && event.code.substr(0, 3) == "Key";
+    return letterKey ? static_cast<char>(event.code[3] - 'A' + 'a') : '\0';
+}
+
+// Ctrl with a character key: the control codes of the PC keyboard. Ctrl with
+// a key that gives the PC no code is the browser's.
+std::optional<Key> ctrlKey(const KeyEvent& event) {
+    const char c = ctrlCombinedWith(event);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        return character(static_cast<std::uint8_t>(c & 0x1f));
+    }
+    switch (c) {
+        case '[': return character(27);
+        case '\\': return character(28);
+        case ']': return character(29);
+        case '^':
+        case '6': return character(30);
+        case '_': return character(31);
+        case ' ': return character(32);
+        case '@':
+        case '2': return noCharacter;  // the PC's NUL, which line entry has no use for
+        default: return std::nullopt;
+    }
+}
+
+std::vector<Key> decodedKeys(KeyDecoder& decoder) {
+    decoder.timeout();
+    std::vector<Key> keys;
+    while (std::optional<Key> next = decoder.next()) keys.push_back(*next);
+    return keys;
+}
+
+Key typedCharacter(std::string_view utf8) {
+    KeyDecoder decoder;
+    for (char c : utf8) decoder.add(static_cast<std::uint8_t>(c));
+    const std::vector<Key> keys = decodedKeys(decoder);
+    return keys.size() == 1 ? keys.front() : noCharacter;
+}
+
+}  // namespace
+
+std::optional<Key> keyOfEvent(const KeyEvent& event) {
+    if (event.meta || event.key.empty()) return std::nullopt;
+    if (!isOneCharacter(event.key)) return namedKey(event);
+    if (!event.altGraph && event.ctrl && event.alt) return noCharacter;
+    if (!event.altGraph && event.ctrl) return ctrlKey(event);
+    if (!event.altGraph && event.alt) return noCharacter;
+    return typedCharacter(event.key);
+}
+
+std::vector<Key> keysOfText(std::string_view utf8) {
+    KeyDecoder decoder;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        auto byte = static_cast<std::uint8_t>(utf8[i]);
+        const bool crBeforeLf = byte == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n';
+        if (crBeforeLf) continue;
+        if (byte == '\n') byte = '\r';
+        const bool control = (byte < 32 && byte != '\r' && byte != '\t') || byte == 127;
+        if (!control) decoder.add(byte);
+    }
+    return decodedKeys(decoder);
+}
+
+int encodeKey(std::optional<Key> key) {
+    if (!key) return -1;
+    return static_cast<int>(key->code) << 8 | key->ch;
+}
+
+Key decodeKey(int encoded) {
+    assert(encoded >= 0 && (encoded >> 8) <= static_cast<int>(KeyCode::endOfInput));
+    return Key{static_cast<KeyCode>(encoded >> 8), static_cast<std::uint8_t>(encoded & 0xff)};
+}
+
+}  // namespace tasvenko

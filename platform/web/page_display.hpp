@@ -1,0 +1,69 @@
+#pragma once
+// PageDisplay: the program's display in a browser page. It remembers what the
+// page shows and hands it, for each frame, only the cells that changed and the
+// cursor when it moved or changed shape. The page itself sits behind PageView,
+// so the comparison is tested without a browser.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace tasvenko {
+
+// One changed cell: its place counted row by row from 0 (row 1, column 1) to
+// 1999, its code page 437 code and its attribute byte.
+struct CellChange {
+    std::uint16_t index;
+    std::uint8_t ch;
+    std::uint8_t attr;
+};
+
+// The cursor as the page draws it: at row 1 to 25, column 1 to 80 (the
+// pending wrap shows in column 80), hidden, underline or the lower half of
+// the cell.
+enum class PageCursorShape : std::uint8_t { hidden, underline, halfBlock };
+
+struct PageCursor {
+    int row = 1;
+    int column = 1;
+    PageCursorShape shape = PageCursorShape::hidden;
+    friend bool operator==(const PageCursor& a, const PageCursor& b) {
+        return a.row == b.row && a.column == b.column && a.shape == b.shape;
+    }
+    friend bool operator!=(const PageCursor& a, const PageCursor& b) { return !(a == b); }
+};
+
+class PageView {
+  public:
+    virtual void drawCells(const std::vector<CellChange>& changes) = 0;
+    virtual void showCursor(const PageCursor& cursor) = 0;
+    virtual void ringBell() = 0;
+
+  protected:
+    ~PageView() = default;
+};
+
+// The cursor a screen shows. At the end of the program the cursor is shown in
+// the shape a PC has outside the program, the underline.
+PageCursor pageCursorOf(const TextScreen& screen);
+
+class PageDisplay : public Display {
+  public:
+    // The page starts out showing blank cells, white on black, and no cursor:
+    // the state a fresh TextScreen starts in, so the first frame sends only
+    // what the program drew.
+    explicit PageDisplay(PageView& view) : view_(view) {}
+
+    void present(const TextScreen& screen) override;
+    void bell() override { view_.ringBell(); }
+
+  private:
+    PageView& view_;
+    std::array<Cell, screenRows * screenColumns> shown_{};
+    PageCursor cursorShown_;
+    std::vector<CellChange> changes_;
+};
+
+}  // namespace tasvenko

@@ -1,0 +1,68 @@
+#include "platform/web/page_script.hpp"
+
+#include <emscripten.h>
+
+#include "platform/web/key_event.hpp"
+
+// Pointers reach the script as addresses into the module's memory.
+// NOLINTBEGIN
+EM_JS(void, pageDrawCells, (const void* changes, int count),
+      { Module.page.drawCells(changes, count); });
+EM_JS(void, pageShowCursor, (int row, int column, int shape),
+      { Module.page.showCursor(row, column, shape); });
+EM_JS(void, pageRingBell, (), { Module.page.ringBell(); });
+EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
+EM_JS(int, pageKeyWaiting, (), { return Module.page.keyWaiting() ? 1 : 0; });
+EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
+EM_JS(void, pageQueueKey, (int encoded), { Module.page.queueKey(encoded); });
+EM_JS(void, pageProgramStarted, (), { Module.page.programStarted(); });
+EM_JS(void, pageProgramEnded, (int status), { Module.page.programEnded(status); });
+// NOLINTEND
+
+namespace tasvenko {
+
+// The script reads each change as four bytes: the index (little-endian), the
+// code and the attribute.
+static_assert(sizeof(CellChange) == 4, "the page reads cell changes as 4 bytes");
+
+void PageScriptView::drawCells(const std::vector<CellChange>& changes) {
+    pageDrawCells(changes.data(), static_cast<int>(changes.size()));
+}
+
+void PageScriptView::showCursor(const PageCursor& cursor) {
+    pageShowCursor(cursor.row, cursor.column, static_cast<int>(cursor.shape));
+}
+
+void PageScriptView::ringBell() {
+    pageRingBell();
+}
+
+Key PageScriptKeys::readKey() {
+    return decodeKey(pageNextKey());
+}
+
+bool PageScriptKeys::keyWaiting() {
+    return pageKeyWaiting() != 0;
+}
+
+void PageScriptKeys::discardTypeAhead() {
+    pageDiscardKeys();
+}
+
+void PageScriptKeys::pause(std::chrono::milliseconds duration) {
+    emscripten_sleep(static_cast<unsigned>(duration.count()));
+}
+
+void announceProgramStart() {
+    pageProgramStarted();
+}
+
+void announceProgramEnd(int status) {
+    pageProgramEnded(status);
+}
+
+void queueKey(Key key) {
+    pageQueueKey(encodeKey(key));
+}
+
+}  // namespace tasvenko

@@ -1,0 +1,41 @@
+#pragma once
+// The page's script (page.js) as the program reaches it: the one place where
+// the C++ side calls JavaScript, through the object `Module.page` that the
+// script sets up before the program starts. Built with Emscripten only.
+
+#include <chrono>
+#include <vector>
+
+#include "console/console.hpp"
+#include "platform/web/page_display.hpp"
+
+namespace tasvenko {
+
+// The grid of cells, the cursor and the bell of the page.
+class PageScriptView final : public PageView {
+  public:
+    void drawCells(const std::vector<CellChange>& changes) override;
+    void showCursor(const PageCursor& cursor) override;
+    void ringBell() override;
+};
+
+// The page's key queue, filled by its keyboard, buttons and pastes. Reading
+// with no key queued suspends the program (Asyncify) until the page has one;
+// the page stays responsive meanwhile.
+class PageScriptKeys final : public KeySource {
+  public:
+    Key readKey() override;
+    bool keyWaiting() override;
+    void discardTypeAhead() override;
+    // Suspends too, so keys typed during the pause reach the queue.
+    void pause(std::chrono::milliseconds duration) override;
+};
+
+// The page's status line and its test interface follow the runs.
+void announceProgramStart();
+void announceProgramEnd(int status);
+
+// A key typed from the program's side of the page (a paste, converted here).
+void queueKey(Key key);
+
+}  // namespace tasvenko

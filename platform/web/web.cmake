@@ -1,0 +1,40 @@
+# The browser page, built with Emscripten: the program as tasvenko.js and
+# tasvenko.wasm beside the page's own files, a folder any static host can
+# serve.
+#
+# The program waits for keys inside line entry; Asyncify lets that wait
+# return to the browser and resume with the key. Run-time stops are C++
+# exceptions.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+tasvenko_layer(tasvenko_web platform/web tasvenko_shell tasvenko_ansi)
+
+add_executable(tasvenko platform/web/main.cpp)
+target_link_libraries(tasvenko PRIVATE tasvenko_web)
+target_link_options(tasvenko PRIVATE
+  -sASYNCIFY
+  # The saved call stack of the program's wait for a key: main, the run, the
+  # main loop, a screen, line entry and the key source, with room to spare.
+  -sASYNCIFY_STACK_SIZE=16384
+  -sENVIRONMENT=web
+  # Memory stays fixed; malloc then fails rather than aborts, so running out
+  # is the program's "Out of memory" stop.
+  -sINITIAL_MEMORY=4MB
+  -sTOTAL_STACK=256KB
+  -sABORTING_MALLOC=0
+  # What the page's script calls (page_exports.cpp), which also pulls that
+  # file out of the library.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
+  # The page's script reaches the exports through Module once it is ready.
+  -sINCOMING_MODULE_JS_API=onRuntimeInitialized,page)
+
+# The page's own files, copied beside the program whenever they change.
+set(TASVENKO_PAGE_FILES index.html page.css page.js)
+foreach(file ${TASVENKO_PAGE_FILES})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${CMAKE_BINARY_DIR}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${file})
+  list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${file})
+endforeach()
+add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})
