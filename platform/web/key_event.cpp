@@ -74,6 +74,13 @@ bool isOneCharacter(std::string_view utf8) {
                             }) == 1;
 }
 
+// Key names ("ArrowLeft", "F5", "Dead") are ASCII letters and digits.
+bool isKeyName(std::string_view key) {
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
 std::optional<Key> namedKey(const KeyEvent& event) {
     for (const NamedKey& named : namedKeys) {
         if (named.name != event.key) continue;
@@ -132,7 +139,11 @@ Key typedCharacter(std::string_view utf8) {
 
 std::optional<Key> keyOfEvent(const KeyEvent& event) {
     if (event.meta || event.key.empty()) return std::nullopt;
-    if (!isOneCharacter(event.key)) return namedKey(event);
+    if (!isOneCharacter(event.key)) {
+        // Several characters at once (a character and a combining accent)
+        // have no code of their own.
+        return isKeyName(event.key) ? namedKey(event) : noCharacter;
+    }
     if (!event.altGraph && event.ctrl && event.alt) return noCharacter;
     if (!event.altGraph && event.ctrl) return ctrlKey(event);
     if (!event.altGraph && event.alt) return noCharacter;

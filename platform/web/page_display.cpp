@@ -29,8 +29,11 @@ void PageDisplay::present(const TextScreen& screen) {
         }
     }
     if (!changes_.empty()) view_.drawCells(changes_);
+    // Where a hidden cursor stands does not show.
     const PageCursor cursor = pageCursorOf(screen);
-    if (cursor != cursorShown_) {
+    const bool staysHidden = cursor.shape == PageCursorShape::hidden &&
+                             cursorShown_.shape == PageCursorShape::hidden;
+    if (cursor != cursorShown_ && !staysHidden) {
         cursorShown_ = cursor;
         view_.showCursor(cursor);
     }

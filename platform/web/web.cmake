@@ -3,10 +3,7 @@
 # serve.
 #
 # The program waits for keys inside line entry; Asyncify lets that wait
-# return to the browser and resume with the key. Run-time stops are C++
-# exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# return to the browser and resume with the key.
 
 tasvenko_layer(tasvenko_web platform/web tasvenko_shell tasvenko_ansi)
 

@@ -8,13 +8,24 @@
 namespace tasvenko::testing {
 namespace {
 
-// Current from power and voltage, P = 1 and V = 4, while the final prompt waits.
+// Whole screens while the final prompt waits, against the pictures of
+// support/expected_screens.hpp: current from power and voltage (the TwoWay
+// scheme, 250 ma) and watthours (a panel one column further right, 1
+// Kilowatthours).
 TEST(CalculationScreen, WholeScreenAtTheFinalPrompt) {
-    const CalculationRun run = runCalculation(4, "1\r4\r");
-    ASSERT_TRUE(run.waitsForInput()) << run.stop;
-
-    expectShows(run.screen, currentFromOneWattAndFourVolts);
-    EXPECT_EQ(run.bells, 0);
+    struct WholeCase {
+        int number;
+        const char* typed;
+        const ExpectedScreen& expected;
+    };
+    for (const WholeCase& c : {WholeCase{4, "1\r4\r", currentFromOneWattAndFourVolts},
+                               WholeCase{8, "250\r4\r", watthoursFrom250WattsFor4Hours}}) {
+        SCOPED_TRACE("screen " + std::to_string(c.number));
+        const CalculationRun run = runCalculation(c.number, c.typed);
+        ASSERT_TRUE(run.waitsForInput()) << run.stop;
+        expectShows(run.screen, c.expected);
+        EXPECT_EQ(run.bells, 0);
+    }
 }
 
 // Whatever is typed at the final prompt, M included, is ignored and the screen

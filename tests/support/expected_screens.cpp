@@ -251,6 +251,69 @@ const ExpectedScreen currentFromOneWattAndFourVolts = {
     80,
 };
 
+// Screen 8 with 250 watts for 4 hours: 1000 watthours, shown as 1 with
+// "Kilowatthours ", waiting at the final prompt. The panel stands one column
+// further right than on screens 1 to 5, and the time field has no blank row
+// above its label.
+const ExpectedScreen watthoursFrom250WattsFor4Hours = {
+    {
+        "                            VURN - MERIDANTHOSCOPIX                             |",
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        "                                FIND WATTHOURS                                  |",
+        blankRow,
+        "                   Power (in watts)=  250                                       |",
+        blankRow,
+        "                   Time (in hours)=  4                                          |",
+        blankRow,
+        blankRow,
+        "                           Watthours=  1 Kilowatthours                          |",
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        blankRow,
+        "                     Press <ENTER> to return to the MAIN MENU.                  |",
+    },
+    {
+        "1F*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*18 1F*45 30*17",
+        "30*18 70*45 30*17",
+        "30*18 70*19 1F*10 70*16 30*17",
+        "30*18 70*45 30*17",
+        "30*18 70*18 1F*11 70*16 30*17",
+        "30*18 70*45 30*17",
+        "30*18 70*45 30*17",
+        "30*18 70*20 1F*17 70*8 30*17",
+        "30*18 70*45 30*17",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "30*80",
+        "1F*80",
+        "1F*80",
+    },
+    25,
+    80,
+};
+
 void expectShows(const TextScreen& screen, const ExpectedScreen& expected) {
     ASSERT_EQ(expected.rows.size(), 25u);
     ASSERT_EQ(expected.colours.size(), 25u);

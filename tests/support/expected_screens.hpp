@@ -36,6 +36,8 @@ extern const ExpectedScreen finishedMainMenu;
 extern const ExpectedScreen powerFromTwoAmpsAndThreeVolts;
 // Screen 4 with 1 watt and 4 volts: 250 ma, waiting at the final prompt.
 extern const ExpectedScreen currentFromOneWattAndFourVolts;
+// Screen 8 with 250 watts for 4 hours: 1 Kilowatthours, waiting at the final prompt.
+extern const ExpectedScreen watthoursFrom250WattsFor4Hours;
 
 // Cells whose characters are not compared (their colours are): the program's
 // own texts that the screen tables leave open.
