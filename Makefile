@@ -10,15 +10,22 @@ TEST_FUZZ_SECONDS ?= 20
 # each is a target test-NAME with its own deps-NAME. SKIP="NAME ..." leaves parts
 # out on purpose (on a machine that cannot build them); the last line of make
 # test names what was left out. Nothing is ever left out otherwise.
-TEST_PARTS = libcxx windows
+TEST_PARTS = libcxx windows web
 SKIP ?=
 comma := ,
-# The sanitized test build, which the windows part extends.
+# The sanitized test build, which the windows part extends and the web part
+# takes its expectations from.
 TEST_CMAKE = $(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SANITIZE=ON -DTASVENKO_WERROR=ON -DTASVENKO_TESTS=ON
+# The browser page's port for make web-run.
+WEB_PORT ?= 8080
+# Debian's Emscripten loads its JavaScript helpers (acorn and others) from the
+# folder where Debian installs node modules, which a node from elsewhere does
+# not search.
+EMSCRIPTEN_ENV := $(if $(wildcard /usr/share/nodejs),NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH)))
 # The Windows program is cross-compiled with MinGW-w64 into its own folder.
 WINDOWS_CMAKE = $(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all run test windows bench fuzz lint install deb clean deps-build deps-test deps-mingw deps-bench deps-fuzz deps-lint deps-deb
+.PHONY: all run test windows web web-run screenshots bench fuzz lint install deb clean deps-build deps-test deps-mingw deps-web-build deps-bench deps-fuzz deps-lint deps-deb
 .PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS))
 
 all: deps-build
@@ -60,10 +67,35 @@ windows: deps-mingw
 	$(WINDOWS_CMAKE)
 	$(CMAKE) --build build-windows -j $(JOBS) --target windows_zip
 
+# The browser page in headless Chromium, driven with keyboard events and
+# compared with what the headless console shows (web_expectations prints it);
+# and the unit tests that need no terminal built for the browser's target, run
+# under node. puppeteer-core comes from the committed lock file.
+test-web: deps-web web tests/web/node_modules/.installed
+	$(TEST_CMAKE)
+	$(CMAKE) --build build-test -j $(JOBS) --target web_expectations
+	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B build-web-test -DCMAKE_BUILD_TYPE=Release -DTASVENKO_TESTS=ON
+	$(EMSCRIPTEN_ENV) $(CMAKE) --build build-web-test -j $(JOBS)
+	cd build-web-test && ctest --output-on-failure
+	node tests/web/page_test.js build-web build-test/web_expectations
+
 bench: deps-bench
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTASVENKO_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
 	./tools/run-bench build-bench
+
+# The browser page in build-web/: index.html, the page's script and style, and
+# the program as tasvenko.js and tasvenko.wasm; any static host can serve it.
+web: deps-web-build
+	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel
+	$(EMSCRIPTEN_ENV) $(CMAKE) --build build-web -j $(JOBS)
+
+web-run: web
+	node tests/web/static_server.js build-web $(WEB_PORT)
+
+tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	touch $@
 
 fuzz: deps-fuzz
 	$(CMAKE) -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTASVENKO_SANITIZE=ON -DTASVENKO_FUZZ=ON
@@ -81,7 +113,7 @@ deb: deps-deb all
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows
+	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
 
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
@@ -101,5 +133,9 @@ deps-fuzz:
 	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm
 deps-deb:
 	@./tools/ensure-packages dpkg-dev file
+deps-web-build:
+	@./tools/ensure-packages cmake make emscripten node
+deps-web:
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium dejavu-fonts
 deps-lint:
 	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format

@@ -69,9 +69,8 @@ bool isContinuationByte(char c) {
 
 // One Unicode character, as opposed to a key name or several characters.
 bool isOneCharacter(std::string_view utf8) {
-    return !utf8.empty() && std::count_if(utf8.begin(), utf8.end(), [](char c) {
-                                return !isContinuationByte(c);
-                            }) == 1;
+    return !utf8.empty() && std::count_if(utf8.begin(), utf8.end(),
+                                          [](char c) { return !isContinuationByte(c); }) == 1;
 }
 
 // Key names ("ArrowLeft", "F5", "Dead") are ASCII letters and digits.

@@ -31,8 +31,8 @@ void PageDisplay::present(const TextScreen& screen) {
     if (!changes_.empty()) view_.drawCells(changes_);
     // Where a hidden cursor stands does not show.
     const PageCursor cursor = pageCursorOf(screen);
-    const bool staysHidden = cursor.shape == PageCursorShape::hidden &&
-                             cursorShown_.shape == PageCursorShape::hidden;
+    const bool staysHidden =
+        cursor.shape == PageCursorShape::hidden && cursorShown_.shape == PageCursorShape::hidden;
     if (cursor != cursorShown_ && !staysHidden) {
         cursorShown_ = cursor;
         view_.showCursor(cursor);

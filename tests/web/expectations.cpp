@@ -332,7 +332,8 @@ std::vector<Scenario> scenarios() {
     return {
         {"title screen", {}, &finishedTitleScreen},
         {"main menu", menu, &finishedMainMenu},
-        {"screen 1: power from current and voltage", menu + typed("1\r2\r3\r"), &powerFromTwoAmpsAndThreeVolts},
+        {"screen 1: power from current and voltage", menu + typed("1\r2\r3\r"),
+         &powerFromTwoAmpsAndThreeVolts},
         {"screen 4: current from power and voltage", menu + typed("4\r1\r4\r"),
          &currentFromOneWattAndFourVolts},
         {"screen 8: watthours from power and time", menu + typed("8\r250\r4\r"),
@@ -364,14 +365,14 @@ std::string sessionJson() {
     }
     std::string checkpoints;
     for (const Checkpoint& checkpoint : script.checkpoints()) {
-        const std::vector<Key> upTo(keys.begin(),
-                                    keys.begin() + static_cast<std::ptrdiff_t>(checkpoint.keyCount));
+        const std::vector<Key> upTo(
+            keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(checkpoint.keyCount));
         const HeadlessScript run = runScript(upTo);
-        checkpoints += (checkpoints.empty() ? "" : ",\n") + std::string("{\"name\":") +
-                       jsonString(checkpoint.name) + ",\"keyCount\":" +
-                       std::to_string(checkpoint.keyCount) + ",\"frame\":" +
-                       frameJson(run.waitingFrame ? *run.waitingFrame : run.finalFrame) +
-                       ",\"stop\":" + jsonString(run.stop) + "}";
+        checkpoints +=
+            (checkpoints.empty() ? "" : ",\n") + std::string("{\"name\":") +
+            jsonString(checkpoint.name) + ",\"keyCount\":" + std::to_string(checkpoint.keyCount) +
+            ",\"frame\":" + frameJson(run.waitingFrame ? *run.waitingFrame : run.finalFrame) +
+            ",\"stop\":" + jsonString(run.stop) + "}";
     }
     return "{\"keys\":" + eventsJson(events) + ",\"checkpoints\":[" + checkpoints + "]}";
 }
@@ -382,7 +383,8 @@ std::string sessionJson() {
 int main() {
     using namespace tasvenko::testing;
     std::string pictureChars;
-    for (int code = 0; code < 256; ++code) pictureChars += pictureChar(static_cast<std::uint8_t>(code));
+    for (int code = 0; code < 256; ++code)
+        pictureChars += pictureChar(static_cast<std::uint8_t>(code));
     std::string all;
     for (const Scenario& scenario : scenarios()) {
         all += (all.empty() ? "" : ",\n") + scenarioJson(scenario);

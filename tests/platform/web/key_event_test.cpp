@@ -130,8 +130,7 @@ TEST(KeyOfEvent, EachEventGivesTheKeyOfTheKeyTable) {
         event.shift = (c.modifiers & shift) != 0;
         event.meta = (c.modifiers & meta) != 0;
         event.altGraph = (c.modifiers & altGraph) != 0;
-        SCOPED_TRACE(std::string("key \"") + c.key + "\" modifiers " +
-                     std::to_string(c.modifiers));
+        SCOPED_TRACE(std::string("key \"") + c.key + "\" modifiers " + std::to_string(c.modifiers));
         EXPECT_EQ(nameOf(keyOfEvent(event)), nameOf(c.expected));
     }
 }
@@ -147,7 +146,9 @@ TEST(KeysOfText, PastedTextIsTypedWithLineEndsAsEnter) {
         {"\r\n\r\n", {chr(13), chr(13)}},
         {"1\t2", {chr('1'), chr(9), chr('2')}},
         // Other control characters are not typed: a paste cannot break off.
-        {"\x03\x1b[A\x08\x7f" "5", {chr('['), chr('A'), chr('5')}},
+        {"\x03\x1b[A\x08\x7f"
+         "5",
+         {chr('['), chr('A'), chr('5')}},
         {"\xc3\xa9\xe2\x82\xac", {chr(130), noChar}},
         {"", {}},
     };
