@@ -79,10 +79,10 @@ test-web: deps-web web tests/web/node_modules/.installed
 	cd build-web-test && ctest --output-on-failure
 	node tests/web/page_test.js build-web build-test/web_expectations
 
-bench: deps-bench
+bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTASVENKO_BENCH=ON
 	$(CMAKE) --build build-bench -j $(JOBS)
-	./tools/run-bench build-bench
+	./tools/run-bench build-bench build-web
 
 # The browser page in build-web/: index.html, the page's script and style, and
 # the program as tasvenko.js and tasvenko.wasm; any static host can serve it.
@@ -92,6 +92,10 @@ web: deps-web-build
 
 web-run: web
 	node tests/web/static_server.js build-web $(WEB_PORT)
+
+# Pictures of the page for the README, in doc/screens/.
+screenshots: deps-web web tests/web/node_modules/.installed
+	node tools/web-screenshots.js build-web doc/screens
 
 tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock.json
 	cd tests/web && npm ci --no-audit --no-fund

@@ -17,7 +17,7 @@ target_link_options(tasvenko PRIVATE
   -sENVIRONMENT=web
   # Memory stays fixed; malloc then fails rather than aborts, so running out
   # is the program's "Out of memory" stop.
-  -sINITIAL_MEMORY=4MB
+  -sINITIAL_MEMORY=1MB
   -sTOTAL_STACK=256KB
   -sABORTING_MALLOC=0
   # What the page's script calls (page_exports.cpp), which also pulls that

@@ -1,0 +1,142 @@
+'use strict';
+// The browser page's figures, in headless Chromium on this machine:
+//   node bench/web_page_figures.js PAGE_FOLDER
+// - what a visitor downloads, each file gzipped (level 9) as a server sends it;
+// - the time from navigation to the first complete frame (the title screen
+//   drawn into the canvas), median of 20 loads, each in a fresh browser
+//   context with nothing cached;
+// - the time from a key event to the changed cell (the keydown's time stamp
+//   to the moment the page's cells have changed), median of 1,000 keys: a
+//   digit and Backspace in turn in the main menu's entry box;
+// - the page's memory after a session: the JavaScript heap in use and the
+//   program's own memory.
+// Lines "=|figure|measured|target|met" are the figures for tools/run-bench.
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { openBrowser, untilWaiting } = require('../tests/web/browser');
+
+const pageFolder = process.argv[2];
+if (!pageFolder) {
+  console.error('usage: web_page_figures.js PAGE_FOLDER');
+  process.exit(2);
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const figure = (name, measured, target, met) =>
+  console.log(`=|${name}|${measured}|${target}|${met === undefined ? '-' : met ? 'yes' : 'NO'}`);
+
+async function downloadSize(session) {
+  const page = await session.browser.newPage();
+  const files = [];
+  page.on('response', (response) => files.push(new URL(response.url()).pathname));
+  await page.goto(session.url);
+  await untilWaiting(page);
+  await page.close();
+  let total = 0;
+  for (const file of [...new Set(files)]) {
+    const name = file === '/' ? 'index.html' : file.slice(1);
+    const bytes = fs.readFileSync(path.join(pageFolder, name));
+    const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+    total += gzipped;
+    console.log(`${name.padEnd(16)} ${String(bytes.length).padStart(7)} B, gzipped ${gzipped} B`);
+  }
+  const kib = total / 1024;
+  console.log(`downloaded, gzipped: ${total} B = ${kib.toFixed(1)} KiB`);
+  figure('web: download, gzipped', `${kib.toFixed(1)} KiB`, '<= 150 KiB', kib <= 150);
+}
+
+async function firstFrame(session) {
+  const times = [];
+  for (let i = 0; i < 20; i++) {
+    const context = await session.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(session.url);
+    await untilWaiting(page);
+    times.push(await page.evaluate(() =>
+      performance.getEntriesByName('tasvenko:first-frame')[0].startTime));
+    await context.close();
+  }
+  console.log(`navigation to first frame, ms: ${times.map((t) => t.toFixed(1)).join(' ')}`);
+  const ms = median(times);
+  figure('web: navigation to first frame, median of 20', `${ms.toFixed(1)} ms`, '<= 100 ms', ms <= 100);
+}
+
+async function keyToCell(session) {
+  const page = await session.browser.newPage();
+  await page.goto(session.url);
+  await untilWaiting(page);
+  await page.keyboard.press('Enter');
+  await untilWaiting(page);
+  await page.evaluate(() => {
+    window.keyTimes = [];
+    let pressed = null;
+    window.addEventListener('keydown', (event) => { pressed = event.timeStamp; }, true);
+    new MutationObserver(() => {
+      if (pressed !== null) window.keyTimes.push(performance.now() - pressed);
+      pressed = null;
+    }).observe(document.getElementById('screen-text'),
+      { subtree: true, childList: true, characterData: true });
+  });
+  const client = await page.createCDPSession();
+  const keys = [{ key: '5', code: 'Digit5', text: '5', windowsVirtualKeyCode: 53 },
+    { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 }];
+  for (let i = 0; i < 1000; i++) {
+    const key = keys[i % 2];
+    await client.send('Input.dispatchKeyEvent', { type: key.text ? 'keyDown' : 'rawKeyDown', ...key });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key, text: undefined });
+    await untilWaiting(page);
+  }
+  const times = await page.evaluate(() => window.keyTimes);
+  const sorted = [...times].sort((a, b) => a - b);
+  console.log(`key to changed cell over ${times.length} keys, ms: median ${median(times).toFixed(3)}, ` +
+    `90% ${sorted[Math.floor(sorted.length * 0.9)].toFixed(3)}, max ${sorted.at(-1).toFixed(3)}`);
+  const ms = median(times);
+  figure('web: key event to changed cell, median of 1000', `${ms.toFixed(2)} ms`, '<= 4 ms',
+    times.length === 1000 && ms <= 4);
+  return page;
+}
+
+async function memory(page) {
+  // After the thousand keys: a calculation, then back to the main menu.
+  for (const key of ['Enter', '1', 'Enter', '2', 'Enter', '3', 'Enter', 'Enter']) {
+    await page.keyboard.press(key);
+  }
+  await untilWaiting(page);
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  await client.send('HeapProfiler.collectGarbage');
+  const { metrics } = await client.send('Performance.getMetrics');
+  const metric = (name) => metrics.find((m) => m.name === name).value;
+  const heap = metric('JSHeapUsedSize') / (1 << 20);
+  const programMemory = await page.evaluate(() => Module.HEAPU8.length) / (1 << 20);
+  const repaints = await page.evaluate(() => Array.from({ length: 20 }, () => {
+    const start = performance.now();
+    window.dispatchEvent(new Event('resize'));
+    return performance.now() - start;
+  }));
+  console.log(`the whole grid laid out and painted again (as after a resize), median of 20: ` +
+    `${median(repaints).toFixed(1)} ms`);
+  console.log(`JavaScript heap in use ${heap.toFixed(2)} MiB of ${(metric('JSHeapTotalSize') / (1 << 20)).toFixed(2)} ` +
+    `MiB; the program's memory ${programMemory.toFixed(2)} MiB; ${metric('Nodes')} DOM nodes`);
+  figure('web: page memory, JavaScript heap + the program\'s',
+    `${(heap + programMemory).toFixed(2)} MiB (${heap.toFixed(2)} + ${programMemory.toFixed(2)})`, '-');
+}
+
+(async () => {
+  const session = await openBrowser(pageFolder);
+  try {
+    await downloadSize(session);
+    await firstFrame(session);
+    const page = await keyToCell(session);
+    await memory(page);
+  } finally {
+    await session.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

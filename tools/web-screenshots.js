@@ -1,0 +1,50 @@
+'use strict';
+// Pictures of the browser page for the README: the grid alone at the PC's own
+// 720 by 400 pixels, the cursor standing still (reduced motion), written as
+// PNG files.
+//   node tools/web-screenshots.js PAGE_FOLDER OUTPUT_FOLDER
+const fs = require('fs');
+const path = require('path');
+const { openBrowser, openPage, pressKeys } = require('../tests/web/browser');
+
+const [pageFolder, outputFolder] = process.argv.slice(2);
+if (!pageFolder || !outputFolder) {
+  console.error('usage: web-screenshots.js PAGE_FOLDER OUTPUT_FOLDER');
+  process.exit(2);
+}
+
+const typed = (text) => [...text].map((c) => ({ key: c === '\r' ? 'Enter' : c }));
+const pictures = [
+  { file: 'title.png', keys: [] },
+  { file: 'main-menu.png', keys: typed('\r') },
+  { file: 'result.png', keys: typed('\r1\r2\r3\r') },
+  { file: 'stop.png', keys: typed('\r1\r1E39\r') },
+];
+
+(async () => {
+  const session = await openBrowser(pageFolder);
+  try {
+    fs.mkdirSync(outputFolder, { recursive: true });
+    for (const picture of pictures) {
+      const page = await openPage(session, { width: 720, height: 480 });
+      await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+      await pressKeys(page, picture.keys);
+      await page.waitForFunction(() => window.tasvenko.cursor().visible ===
+        !document.getElementById('cursor').hidden);
+      const grid = await page.$('#screen');
+      const box = await grid.boundingBox();
+      if (Math.round(box.width) !== 720 || Math.round(box.height) !== 400) {
+        throw new Error(`the grid is ${box.width} by ${box.height}, not 720 by 400`);
+      }
+      const file = path.join(outputFolder, picture.file);
+      await grid.screenshot({ path: file });
+      console.log(`wrote ${file}`);
+      await page.close();
+    }
+  } finally {
+    await session.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
