@@ -45,6 +45,8 @@
   let bellCount = 0;
   let ctrlArmed = false;
   let audio = null;
+  let framesDrawn = 0;
+  const encoder = new TextEncoder();
 
   // The program's keys, waiting to be read, and the program's wait for one.
   const keyQueue = [];
@@ -68,7 +70,7 @@
 
   // Text into the program's memory for the length of one call.
   function withUtf8(text, use) {
-    const bytes = new TextEncoder().encode(text);
+    const bytes = encoder.encode(text);
     const address = Module._malloc(bytes.length + 1);
     try {
       Module.HEAPU8.set(bytes, address);
@@ -167,9 +169,8 @@
     }
     announcer.textContent = announced.join('\n');
     placeCursorMark();
-    if (!performance.getEntriesByName('tasvenko:first-frame').length) {
-      performance.mark('tasvenko:first-frame');
-    }
+    // For the page's figures: when the first complete frame stood.
+    if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
   }
 
   const shapes = ['hidden', 'underline', 'block'];

@@ -23,8 +23,9 @@ target_link_options(tasvenko PRIVATE
   # What the page's script calls (page_exports.cpp), which also pulls that
   # file out of the library.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
-  # The page's script reaches the exports through Module once it is ready.
-  -sINCOMING_MODULE_JS_API=onRuntimeInitialized,page)
+  # The page's script starts when the exports are ready; it sets nothing
+  # else of the module's.
+  -sINCOMING_MODULE_JS_API=onRuntimeInitialized)
 
 # The page's own files, copied beside the program whenever they change.
 set(TASVENKO_PAGE_FILES index.html page.css page.js)

@@ -71,7 +71,7 @@ const modifierKeys = { ctrl: 'Control', shift: 'Shift', alt: 'Alt' };
 // through the page's button for it.
 async function pressKey(page, event) {
   if (event.ctrl) {
-    const button = await page.$(`button[data-ctrl][data-key="${CSS_escape(event.key)}"]`);
+    const button = await page.$(`button[data-ctrl][data-key="${cssEscape(event.key)}"]`);
     if (button) {
       await button.click();
       return;
@@ -92,7 +92,7 @@ async function pressKey(page, event) {
   for (const key of held.reverse()) await page.keyboard.up(key);
 }
 
-function CSS_escape(text) {
+function cssEscape(text) {
   return text.replace(/["\\]/g, '\\$&');
 }
 

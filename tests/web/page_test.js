@@ -277,6 +277,27 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
   assert.equal((await page.evaluate(() => window.tasvenko.cursor())).shape, 'block');
   box = await cursorBox();
   assert.ok(near(box.row, 20.5) && near(box.height, 0.5), `lower half ${JSON.stringify(box)}`);
+
+  // The program's screens never blink; a cell handed over with the blink bit
+  // (an A, bright white on blue) shows its glyph only half the time.
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  const glyphPixels = await page.evaluate(async () => {
+    const change = Module._malloc(4);
+    Module.HEAPU8.set([0, 0, 65, 0x9F], change);
+    Module.page.drawCells(change, 1);
+    Module._free(change);
+    const grid = document.getElementById('grid');
+    const counts = new Set();
+    for (let sample = 0; sample < 12; sample++) {
+      const pixels = grid.getContext('2d').getImageData(0, 0, grid.width / 80, grid.height / 25).data;
+      let white = 0;
+      for (let i = 0; i < pixels.length; i += 4) if (pixels[i] > 200 && pixels[i + 2] > 200) white++;
+      counts.add(white > 0);
+      await new Promise((resolve) => setTimeout(resolve, 60));
+    }
+    return [...counts];
+  });
+  assert.deepEqual(glyphPixels.sort(), [false, true], 'the blinking glyph comes and goes');
   await page.close();
 });
 
