@@ -68,10 +68,12 @@
     return new Promise((resolve) => { keyWaiter = resolve; });
   }
 
-  // Text into the program's memory for the length of one call.
-  function withUtf8(text, use) {
+  // Text into the program's memory for the length of one call; when the
+  // program has no room for it, `otherwise`.
+  function withUtf8(text, use, otherwise) {
     const bytes = encoder.encode(text);
     const address = Module._malloc(bytes.length + 1);
+    if (!address) return otherwise;
     try {
       Module.HEAPU8.set(bytes, address);
       return use(address, bytes.length);
@@ -82,11 +84,17 @@
 
   function keyOf(key, code, modifiers) {
     return withUtf8(key, (keyAddress, keyLength) => withUtf8(code, (codeAddress, codeLength) =>
-      Module._keyOfPageEvent(keyAddress, keyLength, codeAddress, codeLength, modifiers)));
+      Module._keyOfPageEvent(keyAddress, keyLength, codeAddress, codeLength, modifiers), -1), -1);
   }
 
+  // A long paste goes over in pieces of at most a few thousand characters,
+  // each ending at a line end where it can, so it never needs much of the
+  // program's memory and a CR LF stays together.
   function typeText(text) {
-    if (programReady && text) withUtf8(text, (address, length) => Module._typePageText(address, length));
+    if (!programReady || !text) return;
+    for (const piece of text.match(/[^\n]{0,4096}\n?/gu)) {
+      if (piece) withUtf8(piece, (address, length) => Module._typePageText(address, length));
+    }
   }
 
   // Drawing.

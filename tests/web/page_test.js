@@ -161,15 +161,22 @@ test('the page takes every key it gives a meaning or a beep, and no other', asyn
 
 test('a paste is typed keys, its line ends Enter', async () => {
   const page = await openPage(session);
-  await page.evaluate(() => {
+  const paste = (text) => page.evaluate((pasted) => {
     const data = new DataTransfer();
-    data.setData('text/plain', '\r\n1\r\n2\n3\n');
+    data.setData('text/plain', pasted);
     document.getElementById('keyboard').dispatchEvent(
       new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-  });
+  }, text);
+  await paste('\r\n1\r\n2\n3\n');
   await untilWaiting(page);
   const result = scenario('screen 1: power from current and voltage');
   assertShowsPicture(await shownFrame(page), result.expected, 'the pasted calculation');
+  // Far more than a line holds, in one paste: the line stays full, the rest is
+  // refused with beeps, and the Enter at its end still ends the entry.
+  await paste('\r\n11\r\n' + 'x'.repeat(20000) + '\r\n');
+  await untilWaiting(page);
+  assertShowsPicture(await shownFrame(page), scenario('main menu').expected, 'back at the menu');
+  assert.ok(await bells(page) > 1, 'the refused characters beeped');
   await page.close();
 });
 
