@@ -1,7 +1,7 @@
 # GoogleTest for the tests: the system's, or, for the libc++ build and the
-# MinGW-w64 build, built here from its sources (a system GoogleTest is built for
-# the system's own C++ library and compiler). Either way the targets are
-# GTest::gtest and GTest::gtest_main.
+# cross-compiled builds (MinGW-w64, Emscripten), built here from its sources (a
+# system GoogleTest is built for the system's own C++ library and compiler).
+# Either way the targets are GTest::gtest and GTest::gtest_main.
 if(CMAKE_CROSSCOMPILING AND NOT EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest's sources not found in ${TASVENKO_GTEST_SOURCE}: install "
                       "googletest (apt), or set TASVENKO_GTEST_SOURCE")
@@ -9,6 +9,10 @@ endif()
 if((TASVENKO_LIBCXX OR CMAKE_CROSSCOMPILING) AND EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  # The tests run on one thread; Emscripten's threads would need shared memory.
+  if(EMSCRIPTEN)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  endif()
   add_subdirectory(${TASVENKO_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   # Its code is not held to this project's warnings.
   target_compile_options(gtest PRIVATE -w)
