@@ -23,6 +23,9 @@ target_link_options(tasvenko PRIVATE
   # What the page's script calls (page_exports.cpp), which also pulls that
   # file out of the library.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
+  # and the program's memory, which later Emscripten releases no longer hand
+  # out unasked.
+  -sEXPORTED_RUNTIME_METHODS=HEAPU8
   # The page's script starts when the exports are ready; it sets nothing
   # else of the module's.
   -sINCOMING_MODULE_JS_API=onRuntimeInitialized)

@@ -203,20 +203,24 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
   for (const viewport of [{ width: 500, height: 900 }, { width: 1600, height: 500, deviceScaleFactor: 2 },
     { width: 1000, height: 640 }]) {
     await page.setViewport(viewport);
-    // Laid out again: one canvas pixel for each device pixel of the grid.
+    // Laid out again: the grid fills the window's width or its height above
+    // the line beneath it, with one canvas pixel for each device pixel.
     await page.waitForFunction((ratio) => {
       const grid = document.getElementById('grid');
-      return window.devicePixelRatio === ratio &&
-        grid.width === Math.floor(grid.getBoundingClientRect().width * ratio + 0.01);
+      const rect = grid.getBoundingClientRect();
+      const below = document.getElementById('below').offsetHeight;
+      const fits = rect.right <= window.innerWidth + 0.5 && rect.bottom + below <= window.innerHeight + 0.5;
+      const fills = Math.abs(rect.width - document.documentElement.clientWidth) < 2 ||
+        Math.abs(rect.bottom + below - window.innerHeight) < 2;
+      return window.devicePixelRatio === ratio && fits && fills &&
+        grid.width === Math.floor(rect.width * ratio + 0.01);
     }, { timeout: 5000, polling: 'raf' }, viewport.deviceScaleFactor || 1);
     assertShows(await shownFrame(page), before, `cells at ${JSON.stringify(viewport)}`);
     const box = await page.$eval('#grid', (grid) => {
       const rect = grid.getBoundingClientRect();
-      return { width: rect.width, height: rect.height, right: rect.right, bottom: rect.bottom };
+      return { width: rect.width, height: rect.height };
     });
     assert.ok(Math.abs(box.width / box.height - 1.8) < 0.01, `720:400 at ${JSON.stringify(box)}`);
-    assert.ok(box.right <= viewport.width + 0.5 && box.bottom <= viewport.height + 0.5,
-      `fits the window: ${JSON.stringify(box)}`);
     assert.deepEqual(await paintedCellsAgree(page), [], `painted at ${JSON.stringify(viewport)}`);
   }
   await pressKeys(page, [{ key: 'Backspace' }]);
