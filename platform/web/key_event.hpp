@@ -11,7 +11,9 @@
 //   still breaks.
 // - Keys a PC keyboard gives no code for are not the program's keys and stay
 //   the browser's: lone modifiers, dead keys, Meta combinations, media keys,
-//   and Ctrl with = + - 0, which zoom the page.
+//   Ctrl with most punctuation. So are Ctrl with = + - and 0, which zoom the
+//   page: Ctrl-minus, code 31 on a PC, is left to the zoom, and Ctrl-_ (Shift
+//   and minus) gives 31 instead.
 
 #include <cstdint>
 #include <optional>
