@@ -25,10 +25,10 @@ target_link_options(tasvenko PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
   # and the program's memory, which later Emscripten releases no longer hand
   # out unasked.
-  -sEXPORTED_RUNTIME_METHODS=HEAPU8
-  # The page's script starts when the exports are ready; it sets nothing
-  # else of the module's.
-  -sINCOMING_MODULE_JS_API=onRuntimeInitialized)
+  -sEXPORTED_RUNTIME_METHODS=HEAPU8)
+# The module keeps its whole default list of settings the page may pass in:
+# narrowed to onRuntimeInitialized, Emscripten 3.1.69 also drops noExitRuntime,
+# and the runtime then ends the first time main waits for a key.
 
 # The page's own files, copied beside the program whenever they change.
 set(TASVENKO_PAGE_FILES index.html page.css page.js)

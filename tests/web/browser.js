@@ -49,10 +49,18 @@ async function openBrowser(pageFolder) {
   };
 }
 
-// A fresh page with the program waiting at its title screen.
+// A fresh page with the program waiting at its title screen. The page's
+// errors are kept, to be told when a wait fails.
+const pageErrors = new WeakMap();
+
 async function openPage(session, viewport = { width: 1000, height: 640 }) {
   const page = await session.browser.newPage();
-  page.on('pageerror', (error) => { throw new Error(`page error: ${error.message}`); });
+  const errors = [];
+  pageErrors.set(page, errors);
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
   await page.setViewport(viewport);
   await page.goto(session.url);
   await untilWaiting(page);
@@ -61,8 +69,14 @@ async function openPage(session, viewport = { width: 1000, height: 640 }) {
 
 // The program is blocked in a key wait with nothing queued.
 async function untilWaiting(page) {
-  await page.waitForFunction(() => window.tasvenko && window.tasvenko.waiting(),
-    { timeout: 10000, polling: 'raf' });
+  try {
+    await page.waitForFunction(() => window.tasvenko && window.tasvenko.waiting(),
+      { timeout: 10000, polling: 'raf' });
+  } catch (error) {
+    const errors = pageErrors.get(page) || [];
+    throw new Error(`the program does not wait for a key: ${error.message}` +
+      (errors.length ? `; the page said: ${errors.join('; ')}` : ''));
+  }
 }
 
 const modifierKeys = { ctrl: 'Control', shift: 'Shift', alt: 'Alt' };
