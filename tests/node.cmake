@@ -2,14 +2,11 @@
 # node, so the number, formula and screen code is checked on the browser's
 # target as well: every unit test but the POSIX platform's and the renderer's,
 # which reads its frames back through libvterm.
-file(GLOB_RECURSE NODE_TEST_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/console/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/shell/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/calc/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/*.cpp)
+set(NODE_TEST_SOURCES ${PORTABLE_UNIT_TEST_SOURCES} ${WEB_UNIT_TEST_SOURCES})
 list(FILTER NODE_TEST_SOURCES EXCLUDE REGEX "/console/ansi/renderer_test\\.cpp$")
 add_executable(unit_tests ${NODE_TEST_SOURCES})
-target_link_libraries(unit_tests PRIVATE tasvenko_test_support tasvenko_web GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE tasvenko_test_support tasvenko_windows_keys tasvenko_web
+                      GTest::gtest_main)
 # One file that any node runs as it is: the module embedded, nothing fetched.
 target_link_options(unit_tests PRIVATE -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
 # The toolchain's own emulator line passes node flags that newer releases
