@@ -22,10 +22,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/ansi/terminal_display.hpp"
 #include "platform/posix/signal_pipe.hpp"
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
-#include "platform/posix/terminal_display.hpp"
 #include "platform/posix/terminal_keys.hpp"
 #include "shell/run_program.hpp"
 #include "support/pty_pair.hpp"
@@ -131,9 +131,8 @@ int main(int argc, char** argv) {
     tasvenko::SignalPipe signalPipe;
     tasvenko::Terminal terminal(pty.slave, false);
     if (!terminal.takeOver()) return 1;
-    tasvenko::TerminalDisplay display(
-        terminal, tasvenko::TerminalCapabilities{},
-        tasvenko::WindowSize{tasvenko::screenRows, tasvenko::screenColumns});
+    tasvenko::TerminalDisplay display(terminal, tasvenko::TerminalCapabilities{},
+                                      tasvenko::screenRows, tasvenko::screenColumns);
     tasvenko::SignalResponse signals(signalPipe, &terminal, &display);
     tasvenko::TerminalKeys terminalKeys(terminal, signals, true);
 

@@ -52,7 +52,8 @@ TerminalDisplay* PosixPlatform::showOnTerminal() {
     const WindowSize size = terminal_->windowSize().value_or(WindowSize{screenRows, screenColumns});
     const bool utf8 = isUtf8Codeset(environment_.codeset);
     return &terminalDisplay_.emplace(
-        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, utf8), size);
+        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, utf8), size.rows,
+        size.columns);
 }
 
 Display& PosixPlatform::display() {

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 
+#include "console/ansi/terminal_display.hpp"
 #include "console/console.hpp"
 #include "console/null_display.hpp"
 #include "platform/posix/environment.hpp"
@@ -38,7 +39,6 @@
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/stream_keys.hpp"
 #include "platform/posix/terminal.hpp"
-#include "platform/posix/terminal_display.hpp"
 #include "platform/posix/terminal_keys.hpp"
 
 namespace tasvenko {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/ansi/terminal_output.hpp"
+
 namespace tasvenko {
 
 struct WindowSize {
@@ -20,7 +22,7 @@ struct WindowSize {
     int columns = 0;
 };
 
-class Terminal {
+class Terminal : public TerminalOutput {
   public:
     // Opens /dev/tty for reading and writing; without a controlling terminal,
     // the terminal on standard input, else on standard output, opened anew.
@@ -56,7 +58,7 @@ class Terminal {
 
     // Writes all of `bytes`, through partial writes and interruptions. A hung-up
     // terminal ends the program (see hangUp).
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) override;
     // From now on a write that has to wait for the terminal to take more output
     // gives up as soon as `fd` (the signal pipe) is readable: the rest of the
     // bytes are dropped, and the program's answer to the signal either redraws

@@ -1,13 +1,9 @@
 #pragma once
 // VirtualTerminalDisplay: shows the TextScreen on a console that acts on
-// escape sequences, exactly as on a terminal. Each frame is the renderer's
-// difference to the last one, written in one piece; the last frame is kept so
-// the whole screen can be drawn again when the window changes.
+// escape sequences, exactly as on a terminal (the same TerminalDisplay), and
+// draws everything again when the console's window changes.
 
-#include <optional>
-#include <string>
-
-#include "console/ansi/renderer.hpp"
+#include "console/ansi/terminal_display.hpp"
 #include "platform/windows/console_display.hpp"
 #include "platform/windows/windows_console.hpp"
 
@@ -17,15 +13,13 @@ class VirtualTerminalDisplay : public ConsoleDisplay {
   public:
     explicit VirtualTerminalDisplay(WindowsConsole& console);
 
-    void present(const TextScreen& screen) override;
-    void bell() override;
+    void present(const TextScreen& screen) override { display_.present(screen); }
+    void bell() override { display_.bell(); }
     void windowChanged() override;
 
   private:
     WindowsConsole& console_;
-    Renderer renderer_;
-    std::optional<TextScreen> shown_;
-    std::string frame_;  // reused, so a frame allocates nothing once warmed up
+    TerminalDisplay display_;
 };
 
 }  // namespace tasvenko

@@ -26,6 +26,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "console/ansi/terminal_output.hpp"
 #include "console/screen/cell.hpp"
 
 namespace tasvenko {
@@ -43,7 +44,7 @@ struct ConsoleWindow {
     WORD attributes = 0x07;  // the colours the console writes in
 };
 
-class WindowsConsole {
+class WindowsConsole : public TerminalOutput {
   public:
     // Empty when the process has no console.
     static std::unique_ptr<WindowsConsole> open();
@@ -67,7 +68,7 @@ class WindowsConsole {
     ConsoleWindow window() const;
 
     // Writes all of `bytes`; a console that takes no more ends the program.
-    void write(std::string_view bytes);
+    void write(std::string_view bytes) override;
     // Hidden, or shown as an underline (a quarter of the cell) or the lower
     // half of the cell; terminalOwn is the cursor the console had at the start.
     void setCursor(CursorShape shape);

@@ -1,4 +1,4 @@
-#include "platform/posix/terminal_display.hpp"
+#include "console/ansi/terminal_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "console/ansi/sequences.hpp"
 #include "platform/posix/signal_response.hpp"
+#include "platform/posix/terminal.hpp"
 #include "support/pty_pair.hpp"
 #include "support/sample_screens.hpp"
 #include "support/scripted_console.hpp"
@@ -36,7 +37,7 @@ struct TerminalScreen : ::testing::Test {
 
     PtyPair pty;
     Terminal terminal{pty.slave, false};
-    TerminalDisplay display{terminal, TerminalCapabilities{}, WindowSize{25, 80}};
+    TerminalDisplay display{terminal, TerminalCapabilities{}, 25, 80};
     SignalPipe pipe;
     SignalResponse signals{pipe, &terminal, &display};
     TextScreen screen;

@@ -1,20 +1,23 @@
 #pragma once
-// TerminalDisplay: shows the TextScreen on the terminal. Each frame is the
-// renderer's difference to the last one, written in one piece; the last frame
-// is kept so the whole screen can be drawn again after a resize or a resume.
+// TerminalDisplay: shows the TextScreen on anything that takes a terminal's
+// bytes (a terminal device, a console in virtual-terminal mode). Each frame is
+// the renderer's difference to the last one, written in one piece; the last
+// frame is kept so the whole screen can be drawn again after a resize or a
+// resume.
 
 #include <optional>
 #include <string>
 
 #include "console/ansi/renderer.hpp"
+#include "console/ansi/terminal_output.hpp"
 #include "console/console.hpp"
-#include "platform/posix/terminal.hpp"
 
 namespace tasvenko {
 
 class TerminalDisplay : public Display {
   public:
-    TerminalDisplay(Terminal& terminal, TerminalCapabilities capabilities, WindowSize size);
+    TerminalDisplay(TerminalOutput& output, TerminalCapabilities capabilities, int rows,
+                    int columns);
 
     void present(const TextScreen& screen) override;
     void bell() override;
@@ -25,7 +28,7 @@ class TerminalDisplay : public Display {
     void resize(int rows, int columns);
 
   private:
-    Terminal& terminal_;
+    TerminalOutput& output_;
     Renderer renderer_;
     std::optional<TextScreen> shown_;
     std::string frame_;  // reused, so a frame allocates nothing once warmed up

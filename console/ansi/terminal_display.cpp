@@ -1,22 +1,22 @@
-#include "platform/posix/terminal_display.hpp"
+#include "console/ansi/terminal_display.hpp"
 
 namespace tasvenko {
 
-TerminalDisplay::TerminalDisplay(Terminal& terminal, TerminalCapabilities capabilities,
-                                 WindowSize size)
-    : terminal_(terminal), renderer_(capabilities) {
-    renderer_.resize(size.rows, size.columns);
+TerminalDisplay::TerminalDisplay(TerminalOutput& output, TerminalCapabilities capabilities,
+                                 int rows, int columns)
+    : output_(output), renderer_(capabilities) {
+    renderer_.resize(rows, columns);
 }
 
 void TerminalDisplay::present(const TextScreen& screen) {
     frame_.clear();
     renderer_.render(screen, frame_);
-    if (!frame_.empty()) terminal_.write(frame_);
+    if (!frame_.empty()) output_.write(frame_);
     shown_ = screen;
 }
 
 void TerminalDisplay::bell() {
-    terminal_.write("\a");
+    output_.write("\a");
 }
 
 void TerminalDisplay::redrawAll() {
