@@ -10,6 +10,7 @@
 
 #include "calc/calculations.hpp"
 #include "console/number/single_precision.hpp"
+#include "support/long_double_oracle.hpp"
 
 namespace {
 
@@ -46,18 +47,8 @@ void formula(benchmark::State& state) {
     });
 }
 
-using LongDoubleFormula = long double (*)(long double first, long double second);
-constexpr LongDoubleFormula longDoubleFormulas[] = {
-    [](long double i, long double v) { return i * v; },
-    [](long double i, long double r) { return i * i * r; },
-    [](long double v, long double r) { return v * v / r; },
-    [](long double p, long double v) { return p / v; },
-    [](long double p, long double r) { return std::sqrt(p / r); },
-    [](long double p, long double i) { return p / i; },
-    [](long double p, long double r) { return std::sqrt(p * r); },
-    [](long double p, long double t) { return p * t; },
-    [](long double wh, long double t) { return wh / t; },
-};
+using tasvenko::testing::LongDoubleFormula;
+using tasvenko::testing::longDoubleFormulas;
 
 void longDoubleFormula(benchmark::State& state) {
     const LongDoubleFormula compute = longDoubleFormulas[state.range(0) - 1];

@@ -112,24 +112,13 @@ TEST(CalculationFormula, StoresTheBitsOfRoundingEachStepTo64Bits) {
     }
 }
 
-// The nine formulas in long double, the steps in the same order.
-using Oracle = long double (*)(long double first, long double second);
-constexpr Oracle oracles[] = {
-    [](long double i, long double v) { return i * v; },
-    [](long double i, long double r) { return i * i * r; },
-    [](long double v, long double r) { return v * v / r; },
-    [](long double p, long double v) { return p / v; },
-    [](long double p, long double r) { return std::sqrt(p / r); },
-    [](long double p, long double i) { return p / i; },
-    [](long double p, long double r) { return std::sqrt(p * r); },
-    [](long double p, long double t) { return p * t; },
-    [](long double wh, long double t) { return wh / t; },
-};
-static_assert(std::size(oracles) == calculationCount);
+using testing::longDoubleFormulas;
+static_assert(std::size(longDoubleFormulas) == calculationCount);
 
 std::uint32_t oracleBits(int screen, float first, float second) {
     float stored = 0;
-    if (!testing::storesAs(oracles[screen - 1](first, second), stored)) return stopsWithOverflow;
+    if (!testing::storesAs(longDoubleFormulas[screen - 1](first, second), stored))
+        return stopsWithOverflow;
     return bitsOfFloat(stored);
 }
 
@@ -157,8 +146,8 @@ TEST(CalculationFormula, MatchesLongDouble) {
             const float first = randomPositive(random), second = randomPositive(random);
             SCOPED_TRACE(::testing::Message() << "screen " << screen << ": " << std::hexfloat
                                               << first << ", " << second);
-            ASSERT_TRUE(
-                testing::sameValue(formula(first, second), oracles[screen - 1](first, second)));
+            ASSERT_TRUE(testing::sameValue(formula(first, second),
+                                           longDoubleFormulas[screen - 1](first, second)));
             ASSERT_EQ(storedBits(screen, first, second), oracleBits(screen, first, second));
         }
     }

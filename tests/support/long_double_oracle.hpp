@@ -52,6 +52,21 @@ inline bool storesAs(long double value, float& stored) {
     return true;
 }
 
+// The nine formulas in long double, the steps in the order the program takes
+// them; screen k is longDoubleFormulas[k - 1].
+using LongDoubleFormula = long double (*)(long double first, long double second);
+inline constexpr LongDoubleFormula longDoubleFormulas[] = {
+    [](long double i, long double v) { return i * v; },
+    [](long double i, long double r) { return i * i * r; },
+    [](long double v, long double r) { return v * v / r; },
+    [](long double p, long double v) { return p / v; },
+    [](long double p, long double r) { return std::sqrt(p / r); },
+    [](long double p, long double i) { return p / i; },
+    [](long double p, long double r) { return std::sqrt(p * r); },
+    [](long double p, long double t) { return p * t; },
+    [](long double wh, long double t) { return wh / t; },
+};
+
 // Random finite values of either sign, spread evenly over the bit patterns and
 // so over every exponent, subnormals and zeros included.
 inline float randomFloat(std::mt19937_64& random) {
