@@ -22,11 +22,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/ansi/terminal_display.hpp"
 #include "platform/posix/signal_pipe.hpp"
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
 #include "platform/posix/terminal_keys.hpp"
+#include "platform/terminal/terminal_display.hpp"
 #include "shell/run_program.hpp"
 #include "support/pty_pair.hpp"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "console/ansi/renderer.hpp"
 #include "figure_line.hpp"
+#include "platform/terminal/renderer.hpp"
 #include "support/sample_screens.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi/renderer.hpp"
 #include "figure_line.hpp"
+#include "platform/terminal/renderer.hpp"
 #include "shell/run_program.hpp"
 #include "wire_lower_bound.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "console/end_sequence.hpp"
+#include "console/io/end_sequence.hpp"
 #include "shell/main_loop.hpp"
 
 namespace tasvenko {

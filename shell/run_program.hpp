@@ -3,7 +3,7 @@
 // the main loop, the one place a run-time stop is caught, its end sequence,
 // and running out of memory turned into the "Out of memory" stop.
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 namespace tasvenko {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 namespace tasvenko {
 

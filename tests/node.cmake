@@ -3,7 +3,7 @@
 # target as well: every unit test but the POSIX platform's and the renderer's,
 # which reads its frames back through libvterm.
 set(NODE_TEST_SOURCES ${PORTABLE_UNIT_TEST_SOURCES} ${WEB_UNIT_TEST_SOURCES})
-list(FILTER NODE_TEST_SOURCES EXCLUDE REGEX "/console/ansi/renderer_test\\.cpp$")
+list(FILTER NODE_TEST_SOURCES EXCLUDE REGEX "/platform/terminal/renderer_test\\.cpp$")
 add_executable(unit_tests ${NODE_TEST_SOURCES})
 target_link_libraries(unit_tests PRIVATE tasvenko_test_support tasvenko_windows_keys tasvenko_web
                       GTest::gtest_main)

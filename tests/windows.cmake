@@ -1,6 +1,6 @@
 # The unit tests of the Windows build, run under Wine: every unit test but the
 # renderer's, which reads its frames back through libvterm.
-list(FILTER PORTABLE_UNIT_TEST_SOURCES EXCLUDE REGEX "/console/ansi/renderer_test\\.cpp$")
+list(FILTER PORTABLE_UNIT_TEST_SOURCES EXCLUDE REGEX "/platform/terminal/renderer_test\\.cpp$")
 add_executable(unit_tests ${PORTABLE_UNIT_TEST_SOURCES})
 target_link_libraries(unit_tests PRIVATE tasvenko_test_support tasvenko_windows gtest_main)
 target_link_options(unit_tests PRIVATE -static)

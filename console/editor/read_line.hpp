@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "console/text/text.hpp"
 
 namespace tasvenko {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/text/cp437.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tasvenko {
 
@@ -126,9 +127,6 @@ bool isIntermediateByte(std::uint8_t b) {
 bool isFinalByte(std::uint8_t b) {
     return (b >= 0x40 && b <= 0x7e) || b == '$';
 }
-bool isContinuationByte(std::uint8_t b) {
-    return (b & 0xc0) == 0x80;
-}
 bool startsSequence(std::uint8_t b) {
     return b == '[' || b == 'O';
 }
@@ -171,23 +169,15 @@ Decoding decodeSequence(Bytes bytes, bool timedOut) {
     return timedOut ? noCharacter(bytes.size) : unfinished();
 }
 
-// A lead byte and its continuation bytes. The sequence ends early at a byte
-// that is not a continuation byte; that byte is not part of it.
-Decoding decodeUtf8(Bytes bytes, bool timedOut) {
-    const std::uint8_t lead = bytes.data[0];
-    if (lead < 0xc0 || lead > 0xf7) return noCharacter(1);
-    const std::size_t length = lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-    char32_t character = lead & (0x7f >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == bytes.size) return timedOut ? noCharacter(i) : unfinished();
-        if (!isContinuationByte(bytes.data[i])) return noCharacter(i);
-        character = (character << 6) | (bytes.data[i] & 0x3f);
+// A character in UTF-8, or no character for a malformed sequence.
+Decoding decodeUtf8Character(Bytes bytes, bool timedOut) {
+    const Utf8Decoding utf8 = decodeUtf8(bytes.data, bytes.size);
+    switch (utf8.status) {
+        case Utf8Status::complete: return decoded(unicodeKey(utf8.character), utf8.length);
+        case Utf8Status::incomplete: return timedOut ? noCharacter(utf8.length) : unfinished();
+        case Utf8Status::malformed: break;
     }
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool overlong = character < smallest[length];
-    const bool surrogate = character >= 0xd800 && character <= 0xdfff;
-    if (overlong || surrogate || character > 0x10ffff) return noCharacter(length);
-    return decoded(unicodeKey(character), length);
+    return noCharacter(utf8.length);
 }
 
 struct Settings {
@@ -214,7 +204,7 @@ Decoding decodeEscape(Bytes bytes, bool timedOut, Settings settings) {
         if (!startsSequence(bytes.data[2])) return noCharacter(2);
         combined = decodeSequence(bytes.from(1), timedOut);
     } else if (second >= 128 && settings.utf8) {
-        combined = decodeUtf8(bytes.from(1), timedOut);
+        combined = decodeUtf8Character(bytes.from(1), timedOut);
     } else {
         combined = noCharacter(1);
     }
@@ -224,7 +214,7 @@ Decoding decodeEscape(Bytes bytes, bool timedOut, Settings settings) {
 Decoding decodeKey(Bytes bytes, bool timedOut, Settings settings) {
     const std::uint8_t first = bytes.data[0];
     if (first == escape) return decodeEscape(bytes, timedOut, settings);
-    if (first >= 128 && settings.utf8) return decodeUtf8(bytes, timedOut);
+    if (first >= 128 && settings.utf8) return decodeUtf8Character(bytes, timedOut);
     return decoded(singleByteKey(first, settings), 1);
 }
 

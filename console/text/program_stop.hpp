@@ -1,7 +1,7 @@
 #pragma once
 // The run-time stop. A failure is never returned to a caller: stopWithError and
 // stopOnBreak raise a ProgramStop, which only the run function catches; it then
-// runs the end sequence (console/end_sequence.hpp) and returns the exit status.
+// runs the end sequence (console/io/end_sequence.hpp) and returns the exit status.
 // This is the bottom layer: everything may stop the program, so it needs nothing.
 
 #include <cstdint>

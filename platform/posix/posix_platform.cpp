@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "console/ansi/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
 namespace tasvenko {
 namespace {

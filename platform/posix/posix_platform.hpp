@@ -30,9 +30,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/ansi/terminal_display.hpp"
-#include "console/console.hpp"
-#include "console/null_display.hpp"
+#include "console/io/console.hpp"
+#include "console/io/null_display.hpp"
 #include "platform/posix/environment.hpp"
 #include "platform/posix/last_resort_handlers.hpp"
 #include "platform/posix/signal_pipe.hpp"
@@ -40,6 +39,7 @@
 #include "platform/posix/stream_keys.hpp"
 #include "platform/posix/terminal.hpp"
 #include "platform/posix/terminal_keys.hpp"
+#include "platform/terminal/terminal_display.hpp"
 
 namespace tasvenko {
 

@@ -1,7 +1,7 @@
 #include "platform/posix/signal_response.hpp"
 
-#include "console/ansi/terminal_display.hpp"
 #include "platform/posix/terminal.hpp"
+#include "platform/terminal/terminal_display.hpp"
 
 namespace tasvenko {
 

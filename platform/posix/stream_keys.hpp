@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "platform/posix/signal_response.hpp"
 
 namespace tasvenko {

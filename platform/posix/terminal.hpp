@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/ansi/terminal_output.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 namespace tasvenko {
 

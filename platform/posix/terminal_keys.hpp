@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "console/keys/key_decoder.hpp"
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 namespace tasvenko {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/ansi/sgr.hpp"
+#include "console/screen/palette.hpp"
 #include "console/text/cp437.hpp"
 #include "platform/web/key_event.hpp"
 #include "platform/web/page_script.hpp"

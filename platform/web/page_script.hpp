@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "platform/web/page_display.hpp"
 
 namespace tasvenko {

@@ -5,7 +5,7 @@
 # The program waits for keys inside line entry; Asyncify lets that wait
 # return to the browser and resume with the key.
 
-tasvenko_layer(tasvenko_web platform/web tasvenko_shell tasvenko_ansi)
+tasvenko_layer(tasvenko_web platform/web tasvenko_shell)
 
 add_executable(tasvenko platform/web/main.cpp)
 target_link_libraries(tasvenko PRIVATE tasvenko_web)

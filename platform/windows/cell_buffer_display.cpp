@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "console/ansi/size_notice.hpp"
 #include "console/text/cp437.hpp"
+#include "console/text/size_notice.hpp"
 
 namespace tasvenko {
 namespace {

@@ -3,7 +3,7 @@
 // the console's window has changed (its size, or where it stands in the
 // buffer), so that it can draw everything again for the new window.
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 namespace tasvenko {
 

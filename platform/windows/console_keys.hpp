@@ -12,7 +12,7 @@
 #include <functional>
 #include <utility>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "platform/windows/windows_console.hpp"
 
 namespace tasvenko {

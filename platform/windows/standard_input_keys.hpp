@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 namespace tasvenko {
 

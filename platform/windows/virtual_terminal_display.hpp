@@ -3,7 +3,7 @@
 // escape sequences, exactly as on a terminal (the same TerminalDisplay), and
 // draws everything again when the console's window changes.
 
-#include "console/ansi/terminal_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
 #include "platform/windows/console_display.hpp"
 #include "platform/windows/windows_console.hpp"
 

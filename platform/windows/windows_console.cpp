@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "console/ansi/sequences.hpp"
+#include "platform/terminal/sequences.hpp"
 
 namespace tasvenko {
 namespace {

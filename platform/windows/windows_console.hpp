@@ -26,8 +26,8 @@
 #include <mutex>
 #include <string_view>
 
-#include "console/ansi/terminal_output.hpp"
 #include "console/screen/cell.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 namespace tasvenko {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/console.hpp"
-#include "console/null_display.hpp"
+#include "console/io/console.hpp"
+#include "console/io/null_display.hpp"
 #include "platform/windows/console_display.hpp"
 #include "platform/windows/console_keys.hpp"
 #include "platform/windows/standard_input_keys.hpp"

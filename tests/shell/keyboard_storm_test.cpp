@@ -11,8 +11,8 @@
 #include <random>
 #include <sstream>
 
-#include "console/console.hpp"
-#include "console/null_display.hpp"
+#include "console/io/console.hpp"
+#include "console/io/null_display.hpp"
 #include "console/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/run_program.hpp"

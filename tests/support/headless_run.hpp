@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "support/key_script.hpp"
 
 namespace tasvenko::testing {

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "console/text/utf8.hpp"
+
 namespace tasvenko::testing {
 namespace {
 
@@ -83,19 +85,10 @@ bool knownControlSequence(std::string_view parameters, std::string_view intermed
 // The length of the well-formed UTF-8 character at `at` whose code point is
 // not a C1 control, or 0.
 std::size_t utf8Length(std::string_view text, std::size_t at) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    std::uint8_t lead = byte(at);
-    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
-    std::uint32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(at + i) & 0x3F);
-    }
-    static constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    if (code <= 0x9F) return 0;  // C1 controls
-    return length;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data()) + at;
+    const Utf8Decoding utf8 = decodeUtf8(bytes, text.size() - at);
+    const bool c1Control = utf8.character >= 0x80 && utf8.character <= 0x9F;
+    return utf8.status == Utf8Status::complete && utf8.length > 1 && !c1Control ? utf8.length : 0;
 }
 
 }  // namespace

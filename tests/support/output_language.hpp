@@ -1,7 +1,7 @@
 #pragma once
 // Reads what the program wrote to its terminal and lists everything in it that
 // the renderer never sends: an escape sequence outside the renderer's set
-// (console/ansi/renderer.cpp lists it), a control byte other than the bell, or
+// (platform/terminal/renderer.cpp lists it), a control byte other than the bell, or
 // a byte that is not part of well-formed UTF-8 text (any byte above 127 where
 // the terminal takes ASCII). Input that reached the terminal raw would show up
 // here. The renderer's own tests hold its frames to the same language.

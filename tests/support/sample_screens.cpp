@@ -1,7 +1,7 @@
 #include "support/sample_screens.hpp"
 
-#include "console/console.hpp"
-#include "console/null_display.hpp"
+#include "console/io/console.hpp"
+#include "console/io/null_display.hpp"
 #include "shell/main_menu.hpp"
 #include "support/scripted_console.hpp"
 

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "console/text/cp437.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tasvenko::testing {
 namespace {
@@ -160,16 +161,7 @@ std::string VtermScreen::differences(const TextScreen& screen, bool utf8Glyphs,
 
 std::string VtermScreen::utf8(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    appendUtf8(c, s);
     return s;
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "console/ansi/renderer.hpp"
-#include "console/ansi/sequences.hpp"
+#include "platform/terminal/renderer.hpp"
+#include "platform/terminal/sequences.hpp"
 #include "support/pty_pair.hpp"
 #include "support/vterm_screen.hpp"
 

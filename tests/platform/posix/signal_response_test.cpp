@@ -8,9 +8,9 @@
 #include <optional>
 #include <thread>
 
-#include "console/ansi/renderer.hpp"
-#include "console/ansi/sequences.hpp"
 #include "platform/posix/terminal_keys.hpp"
+#include "platform/terminal/renderer.hpp"
+#include "platform/terminal/sequences.hpp"
 #include "support/pty_pair.hpp"
 
 namespace tasvenko {

@@ -10,8 +10,8 @@
 #include <future>
 #include <thread>
 
-#include "console/ansi/renderer.hpp"
-#include "console/ansi/sequences.hpp"
+#include "platform/terminal/renderer.hpp"
+#include "platform/terminal/sequences.hpp"
 #include "support/pty_pair.hpp"
 
 namespace tasvenko {

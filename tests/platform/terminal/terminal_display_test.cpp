@@ -1,13 +1,13 @@
-#include "console/ansi/terminal_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "console/ansi/sequences.hpp"
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
+#include "platform/terminal/sequences.hpp"
 #include "support/pty_pair.hpp"
 #include "support/sample_screens.hpp"
 #include "support/scripted_console.hpp"

@@ -1,4 +1,4 @@
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 #include <thread>
 #include <utility>

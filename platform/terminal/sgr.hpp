@@ -28,12 +28,6 @@ Pen penOf(std::uint8_t attr);
 // The ANSI colour number (0 to 7) of a PC colour 0 to 7.
 int ansiColorOf(ScreenColor pcColor);
 
-struct RgbColor {
-    std::uint8_t red, green, blue;
-};
-// The colour a VGA card shows for a PC colour 0 to 15.
-RgbColor vgaColorOf(ScreenColor pcColor);
-
 // The bytes that change the pen from `from` to `to`: empty when they are the
 // same; when `from` is unknown, a sequence that first resets every rendition.
 std::string penChange(const std::optional<Pen>& from, const Pen& to, bool truecolor);

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "console/ansi/renderer.hpp"
-#include "console/ansi/terminal_output.hpp"
-#include "console/console.hpp"
+#include "console/io/console.hpp"
+#include "platform/terminal/renderer.hpp"
+#include "platform/terminal/terminal_output.hpp"
 
 namespace tasvenko {
 

@@ -1,4 +1,4 @@
-#include "console/ansi/cursor_motion.hpp"
+#include "platform/terminal/cursor_motion.hpp"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "console/end_sequence.hpp"
+#include "console/io/end_sequence.hpp"
 
 #include "console/screen/teletype.hpp"
 

@@ -2,7 +2,7 @@
 // NullDisplay: the screen when there is no terminal to show it on. The model
 // still runs in full (the failure line then goes to standard output).
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 
 namespace tasvenko {
 

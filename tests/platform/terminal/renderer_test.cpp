@@ -1,4 +1,4 @@
-#include "console/ansi/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "console/ansi/sequences.hpp"
-#include "console/ansi/sgr.hpp"
+#include "platform/terminal/sequences.hpp"
+#include "platform/terminal/sgr.hpp"
 #include "support/output_language.hpp"
 #include "support/sample_screens.hpp"
 #include "support/vterm_screen.hpp"

@@ -32,14 +32,15 @@
 // Glyphs are the code page 437 characters as UTF-8 (or ASCII stand-ins): a frame
 // holds no control byte other than the ESC of these sequences.
 
-#include "console/ansi/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "console/ansi/size_notice.hpp"
 #include "console/text/cp437.hpp"
+#include "console/text/size_notice.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tasvenko {
 namespace {
@@ -48,27 +49,6 @@ constexpr std::string_view autowrapOffSequence = "\x1b[?7l";
 constexpr std::string_view hideCursorSequence = "\x1b[?25l";
 constexpr std::string_view showCursorSequence = "\x1b[?25h";
 constexpr std::string_view clearSequence = "\x1b[0m\x1b[H\x1b[2J";
-
-std::string utf8Of(char32_t character) {
-    std::string bytes;
-    auto continuation = [](char32_t bits) { return static_cast<char>(0x80 | (bits & 0x3F)); };
-    if (character < 0x80) {
-        bytes += static_cast<char>(character);
-    } else if (character < 0x800) {
-        bytes += static_cast<char>(0xC0 | (character >> 6));
-        bytes += continuation(character);
-    } else if (character < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (character >> 12));
-        bytes += continuation(character >> 6);
-        bytes += continuation(character);
-    } else {
-        bytes += static_cast<char>(0xF0 | (character >> 18));
-        bytes += continuation(character >> 12);
-        bytes += continuation(character >> 6);
-        bytes += continuation(character);
-    }
-    return bytes;
-}
 
 std::string_view cursorShapeSequence(CursorShape shape) {
     switch (shape) {
@@ -97,8 +77,12 @@ TerminalCapabilities detectCapabilities(std::string_view term, std::string_view 
 Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(capabilities) {
     for (int code = 0; code < 256; ++code) {
         auto byte = static_cast<std::uint8_t>(code);
-        std::string bytes =
-            capabilities_.utf8 ? utf8Of(cp437ToUnicode(byte)) : std::string(1, cp437ToAscii(byte));
+        std::string bytes;
+        if (capabilities_.utf8) {
+            appendUtf8(cp437ToUnicode(byte), bytes);
+        } else {
+            bytes += cp437ToAscii(byte);
+        }
         Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
         glyph.size = static_cast<std::uint8_t>(std::min(bytes.size(), glyph.bytes.size()));
         std::copy_n(bytes.begin(), glyph.size, glyph.bytes.begin());

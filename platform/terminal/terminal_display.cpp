@@ -1,4 +1,4 @@
-#include "console/ansi/terminal_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
 
 namespace tasvenko {
 

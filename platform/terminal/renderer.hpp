@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/ansi/cursor_motion.hpp"
-#include "console/ansi/sgr.hpp"
 #include "console/screen/text_screen.hpp"
+#include "platform/terminal/cursor_motion.hpp"
+#include "platform/terminal/sgr.hpp"
 
 namespace tasvenko {
 

@@ -1,4 +1,4 @@
-#include "console/ansi/size_notice.hpp"
+#include "console/text/size_notice.hpp"
 
 namespace tasvenko {
 

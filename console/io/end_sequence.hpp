@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/io/console.hpp"
 #include "console/text/program_stop.hpp"
 
 namespace tasvenko {

@@ -1,32 +1,13 @@
-#include "console/ansi/sgr.hpp"
+#include "platform/terminal/sgr.hpp"
 
 #include <array>
 
-#include "console/screen/cell.hpp"
+#include "console/screen/palette.hpp"
 
 namespace tasvenko {
 namespace {
 
 constexpr std::array<int, 8> ansiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr std::array<RgbColor, 16> vgaPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 
 std::string rgbParameters(int selector, int pcColor) {
     RgbColor rgb = vgaColorOf(pcColor);
@@ -83,10 +64,6 @@ Pen penOf(std::uint8_t attr) {
 
 int ansiColorOf(ScreenColor pcColor) {
     return ansiOrder[static_cast<std::size_t>(pcColor & 7)];
-}
-
-RgbColor vgaColorOf(ScreenColor pcColor) {
-    return vgaPalette[static_cast<std::size_t>(pcColor & 15)];
 }
 
 std::string penChange(const std::optional<Pen>& from, const Pen& to, bool truecolor) {
