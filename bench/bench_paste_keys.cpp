@@ -60,7 +60,7 @@ void BM_TerminalKeysPaste(benchmark::State& state) {
     Input input;
     Terminal terminal(input.ends[0], false);  // read only: no settings to change
     SignalPipe pipe;
-    SignalResponse signals(pipe, nullptr, nullptr);
+    SignalResponse signals(pipe, nullptr);
     TerminalKeys keys(terminal, signals, true);
     readPaste(state, input, keys);
 }
@@ -69,7 +69,7 @@ BENCHMARK(BM_TerminalKeysPaste);
 void BM_StreamKeysPaste(benchmark::State& state) {
     Input input;
     SignalPipe pipe;
-    SignalResponse signals(pipe, nullptr, nullptr);
+    SignalResponse signals(pipe, nullptr);
     StreamKeys keys(input.ends[0], signals);
     readPaste(state, input, keys);
 }

@@ -101,7 +101,7 @@ class MeasuredDisplay : public tasvenko::Display {
     void present(const tasvenko::TextScreen& screen) override {
         bool fullFrame = measured_ == Measured::frame && ++presents_ == fullFramePresent;
         if (fullFrame) {
-            display_.resize(tasvenko::screenRows, tasvenko::screenColumns);
+            display_.windowChanged(tasvenko::WindowSize{});
             CALLGRIND_TOGGLE_COLLECT;
         }
         display_.present(screen);
@@ -111,6 +111,7 @@ class MeasuredDisplay : public tasvenko::Display {
         }
     }
     void bell() override { display_.bell(); }
+    void windowChanged(tasvenko::WindowSize size) override { display_.windowChanged(size); }
 
   private:
     tasvenko::TerminalDisplay& display_;
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
     tasvenko::Terminal terminal(pty.slave, false);
     if (!terminal.takeOver()) return 1;
     tasvenko::TerminalDisplay display(terminal, tasvenko::TerminalCapabilities{},
-                                      tasvenko::screenRows, tasvenko::screenColumns);
-    tasvenko::SignalResponse signals(signalPipe, &terminal, &display);
+                                      tasvenko::WindowSize{});
+    tasvenko::SignalResponse signals(signalPipe, &terminal);
     tasvenko::TerminalKeys terminalKeys(terminal, signals, true);
 
     Typist typist(pty.master);

@@ -83,6 +83,8 @@ class CountingDisplay : public tasvenko::Display {
     }
     // The bell is one byte for us and for the bound alike.
     void bell() override { frames.push_back({"(bell)", 1, 1, 1}); }
+    // The session keeps to one window.
+    void windowChanged(tasvenko::WindowSize) override {}
 
     std::vector<FrameCost> frames;
 

@@ -3,11 +3,13 @@
 #include <new>
 
 #include "console/io/end_sequence.hpp"
+#include "console/io/forced_end.hpp"
 #include "shell/main_loop.hpp"
 
 namespace tasvenko {
+namespace {
 
-int runProgram(Console& console) {
+int runToStop(Console& console) {
     try {
         try {
             MainLoop(console);
@@ -17,6 +19,16 @@ int runProgram(Console& console) {
         }
     } catch (const ProgramStop& stop) {
         return runEndSequence(console, stop);
+    }
+}
+
+}  // namespace
+
+int runProgram(Console& console) {
+    try {
+        return runToStop(console);
+    } catch (const ForcedEnd& end) {
+        return end.status;
     }
 }
 

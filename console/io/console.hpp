@@ -3,28 +3,51 @@
 // screen is shown. Screens and line entry take a Console&; each platform builds
 // it from its own key source and display, tests from scripted keys and a
 // display that records frames. Nothing above the platforms knows which one runs.
+//
+// A change of the window (its size, or the terminal taken back after a
+// suspension) takes one road on every platform: the key source notices it
+// while it waits and reports it; the console tells the display, which forgets
+// what it showed, and presents the screen again, whole.
 
 #include <chrono>
 #include <functional>
 #include <string_view>
 
+#include "console/io/window_size.hpp"
 #include "console/keys/key.hpp"
 #include "console/screen/text_screen.hpp"
 #include "console/text/program_stop.hpp"
 
 namespace tasvenko {
 
+class WindowListener {
+  public:
+    virtual void windowChanged(WindowSize size) = 0;
+
+  protected:
+    ~WindowListener() = default;
+};
+
 class KeySource {
   public:
     virtual ~KeySource() = default;
-    // Blocks until a key is there. A platform's source redraws the display
-    // itself when it must while waiting (resize, return from suspension).
+    // Blocks until a key is there. A change of the window noticed meanwhile is
+    // reported (reportWindowChange) and the wait goes on.
     virtual Key readKey() = 0;
     // A key is waiting: typed ahead and not yet read.
     virtual bool keyWaiting() = 0;
     virtual void discardTypeAhead() = 0;
     // Lets a moment pass in which keys may still arrive (the key prompt's pause).
     virtual void pause(std::chrono::milliseconds duration);
+
+    void listenForWindowChanges(WindowListener* listener) { windowListener_ = listener; }
+
+  protected:
+    // The window has this size now, or must be drawn anew whole at this size.
+    void reportWindowChange(WindowSize size);
+
+  private:
+    WindowListener* windowListener_ = nullptr;
 };
 
 class Display {
@@ -33,6 +56,10 @@ class Display {
     // Shows the screen: sends what changed since the last frame.
     virtual void present(const TextScreen& screen) = 0;
     virtual void bell() = 0;
+    // The window has this size now: nothing shown is known any more, and the
+    // next frame draws everything (or the size notice, when the screen does
+    // not fit).
+    virtual void windowChanged(WindowSize size) = 0;
 };
 
 struct ConsoleStreams {
@@ -42,7 +69,7 @@ struct ConsoleStreams {
     std::function<void(std::string_view)> writeStandardOutput;
 };
 
-class Console : private BeepListener {
+class Console : private BeepListener, private WindowListener {
   public:
     Console(KeySource& keys, Display& display, ConsoleStreams streams = {});
     Console(const Console&) = delete;
@@ -65,6 +92,8 @@ class Console : private BeepListener {
   private:
     // A beep shows the frame so far, then sounds.
     void beeped() override;
+    // The screen drawn again, whole, for the new window.
+    void windowChanged(WindowSize size) override;
 
     KeySource& keys_;
     Display& display_;

@@ -10,6 +10,7 @@ class NullDisplay : public Display {
   public:
     void present(const TextScreen&) override {}
     void bell() override {}
+    void windowChanged(WindowSize) override {}
 };
 
 }  // namespace tasvenko

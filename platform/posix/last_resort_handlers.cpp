@@ -1,5 +1,7 @@
 #include "platform/posix/last_resort_handlers.hpp"
 
+#include <cstdlib>
+
 #include "platform/posix/terminal.hpp"
 
 namespace tasvenko {
@@ -31,9 +33,14 @@ extern "C" void restoreAndDie(int signal) {
     ::raise(signal);
 }
 
+[[noreturn]] void restoreAndAbort() {
+    restoreTakenOverTerminal();
+    std::abort();
+}
+
 }  // namespace
 
-LastResortHandlers::LastResortHandlers() {
+LastResortHandlers::LastResortHandlers() : previousTerminate_(std::set_terminate(restoreAndAbort)) {
     sigemptyset(&caught_);
     for (int signal : fatalSignals) {
         struct sigaction current = {};
@@ -46,6 +53,7 @@ LastResortHandlers::LastResortHandlers() {
 }
 
 LastResortHandlers::~LastResortHandlers() {
+    std::set_terminate(previousTerminate_);
     for (int signal : fatalSignals) {
         if (sigismember(&caught_, signal) == 1) setDefaultAction(signal);
     }

@@ -7,11 +7,15 @@
 // exit status and any core dump are what they would have been. SIGKILL and
 // SIGSTOP cannot be caught; nothing can restore after them.
 //
+// The same for std::terminate (an exception that escapes, a noexcept broken):
+// the terminal is restored, then the program aborts.
+//
 // A signal whose action is not the default at the start keeps its action: one
 // ignored (nohup, a parent's choice) stays ignored, and one with a handler of
 // its own (a sanitizer's report of a crash, a profiler) keeps it.
 
 #include <csignal>
+#include <exception>
 
 namespace tasvenko {
 
@@ -24,6 +28,7 @@ class LastResortHandlers {
 
   private:
     sigset_t caught_;
+    std::terminate_handler previousTerminate_;
 };
 
 }  // namespace tasvenko

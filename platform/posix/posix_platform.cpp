@@ -28,7 +28,7 @@ void writeToStandardOutput(std::string_view text) {
 PosixPlatform::PosixPlatform()
     : environment_(readEnvironment()),
       terminal_(takeOverTerminal(signalPipe_)),
-      signals_(signalPipe_, terminal_.get(), showOnTerminal()),
+      signals_(signalPipe_, terminal_.get()),
       console_(chooseKeys(), display(), streams()) {}
 
 PosixPlatform::~PosixPlatform() {
@@ -40,25 +40,18 @@ std::unique_ptr<Terminal> PosixPlatform::takeOverTerminal(SignalPipe& signalPipe
     // ends the program all the same, answered by the last-resort handlers;
     // never the death of a program that has the terminal in raw mode.
     signalPipe.install();
-    Terminal::restoreOnTerminate();
     std::unique_ptr<Terminal> terminal = Terminal::open();
     if (!terminal || !terminal->takeOver()) return nullptr;
     terminal->interruptWritesOn(signalPipe.readEnd());
     return terminal;
 }
 
-TerminalDisplay* PosixPlatform::showOnTerminal() {
-    if (!terminal_) return nullptr;
-    const WindowSize size = terminal_->windowSize().value_or(WindowSize{screenRows, screenColumns});
-    const bool utf8 = isUtf8Codeset(environment_.codeset);
-    return &terminalDisplay_.emplace(
-        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, utf8), size.rows,
-        size.columns);
-}
-
 Display& PosixPlatform::display() {
-    if (terminalDisplay_) return *terminalDisplay_;
-    return nullDisplay_;
+    if (!terminal_) return nullDisplay_;
+    const WindowSize size = terminal_->windowSize().value_or(WindowSize{});
+    const bool utf8 = isUtf8Codeset(environment_.codeset);
+    return terminalDisplay_.emplace(
+        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, utf8), size);
 }
 
 KeySource& PosixPlatform::chooseKeys() {
@@ -78,7 +71,9 @@ ConsoleStreams PosixPlatform::streams() const {
 }
 
 void PosixPlatform::finish() {
-    console_.present();
+    // Asked to end from outside, the program draws nothing more: a terminal
+    // that stopped reading would hold it up.
+    if (!signals_.terminated()) console_.present();
     if (terminal_) terminal_->restore();
     // A termination signal that came after the last wait still decides how
     // the program ends.

@@ -17,7 +17,8 @@
 //   line to standard output.
 // - Hung up: a read of the terminal gives 0 or fails, a write to it fails, or
 //   a poll of it fails. The terminal is restored as far as it still can be
-//   and the program ends with status 1.
+//   and the program ends with status 1 (ForcedEnd, through the run function
+//   like every other end).
 // - End of input: a read or a poll of redirected standard input fails. It is
 //   the input's end, "Input past end of file".
 // - Ignored, as nothing better can follow: a write of the failure line to
@@ -61,7 +62,6 @@ class PosixPlatform {
 
   private:
     static std::unique_ptr<Terminal> takeOverTerminal(SignalPipe& signalPipe);
-    TerminalDisplay* showOnTerminal();
     Display& display();
     KeySource& chooseKeys();
     ConsoleStreams streams() const;

@@ -118,7 +118,6 @@ void dieBySignal(int signal) {
     sigaddset(&only, signal);
     sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
-    _exit(128 + signal);  // not reached: the default action of these signals ends the process
 }
 
 }  // namespace tasvenko

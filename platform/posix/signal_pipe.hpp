@@ -47,7 +47,9 @@ class SignalPipe {
 bool isTerminationSignal(int signal);
 
 // Ends the process by `signal` with its default action, so the parent sees the
-// right status. Call only after the terminal is restored.
-[[noreturn]] void dieBySignal(int signal);
+// right status. Call only after the terminal is restored. The default action
+// of the termination signals ends the process, so this returns only for
+// another signal.
+void dieBySignal(int signal);
 
 }  // namespace tasvenko

@@ -1,17 +1,18 @@
 #include "platform/posix/signal_response.hpp"
 
+#include "console/io/forced_end.hpp"
 #include "platform/posix/terminal.hpp"
-#include "platform/terminal/terminal_display.hpp"
 
 namespace tasvenko {
 
-void SignalResponse::respond() {
+std::optional<WindowSize> SignalResponse::respond() {
     bool resumed = false;
     bool resized = false;
     while (int signal = pipe_.takeSignal()) {
         if (isTerminationSignal(signal)) {
             if (terminal_) terminal_->restore();
-            dieBySignal(signal);
+            terminatedBy_ = signal;
+            throw ForcedEnd{128 + signal};
         }
         if (signal == SIGTSTP) {
             if (terminal_) terminal_->restore();
@@ -23,28 +24,21 @@ void SignalResponse::respond() {
         if (signal == SIGCONT) resumed = true;
         if (signal == SIGWINCH) resized = true;
     }
-    if (resumed) {
-        resume();
-    } else if (resized) {
-        redraw();
-    }
+    if (resumed && terminal_) terminal_->takeOver();
+    if (resumed || resized) return windowSize();
+    return std::nullopt;
+}
+
+std::optional<WindowSize> SignalResponse::windowSize() const {
+    if (!terminal_) return std::nullopt;
+    return terminal_->windowSize().value_or(WindowSize{});
 }
 
 void SignalResponse::dieIfTerminated() {
+    if (terminatedBy_ != 0) dieBySignal(terminatedBy_);
     while (int signal = pipe_.takeSignal()) {
         if (isTerminationSignal(signal)) dieBySignal(signal);
     }
-}
-
-void SignalResponse::resume() {
-    if (terminal_) terminal_->takeOver();
-    redraw();
-}
-
-void SignalResponse::redraw() {
-    if (!terminal_ || !display_) return;
-    if (auto size = terminal_->windowSize()) display_->resize(size->rows, size->columns);
-    display_->redrawAll();
 }
 
 }  // namespace tasvenko

@@ -21,7 +21,9 @@ void StreamKeys::waitForBytes() {
         if (errno != EINTR) ended_ = true;
         return;
     }
-    if (pollers[1].revents & POLLIN) signals_.respond();
+    if (pollers[1].revents & POLLIN) {
+        if (const auto size = signals_.respond()) reportWindowChange(*size);
+    }
     if (pollers[0].revents == 0) return;
     ssize_t n = ::read(fd_, bytes_.data(), bytes_.size());
     if (n > 0) {

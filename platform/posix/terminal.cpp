@@ -7,8 +7,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
-#include <exception>
 
 #include "platform/terminal/sequences.hpp"
 
@@ -49,11 +47,6 @@ WriteEnd writeFully(int fd, const char* data, std::size_t size, int interruptFd,
         return WriteEnd::failed;
     }
     return WriteEnd::done;
-}
-
-[[noreturn]] void restoreAndAbort() {
-    restoreTakenOverTerminal();
-    std::abort();
 }
 
 // The terminal on `fd` opened anew by its name, so that the file flags this
@@ -147,6 +140,7 @@ std::optional<WindowSize> Terminal::windowSize() const {
 }
 
 void Terminal::write(std::string_view bytes) {
+    if (hungUp_) return;
     if (writeFully(fd_, bytes.data(), bytes.size(), interruptFd_, -1) == WriteEnd::failed) {
         hangUp();
     }
@@ -166,11 +160,8 @@ void Terminal::applyWriteMode() {
 
 void Terminal::hangUp() {
     restore();
-    std::exit(hangUpStatus);
-}
-
-void Terminal::restoreOnTerminate() {
-    std::set_terminate(restoreAndAbort);
+    hungUp_ = true;
+    throw ForcedEnd{hangUpStatus};
 }
 
 }  // namespace tasvenko

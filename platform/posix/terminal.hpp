@@ -13,14 +13,11 @@
 #include <optional>
 #include <string_view>
 
+#include "console/io/forced_end.hpp"
+#include "console/io/window_size.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
 namespace tasvenko {
-
-struct WindowSize {
-    int rows = 0;
-    int columns = 0;
-};
 
 class Terminal : public TerminalOutput {
   public:
@@ -57,7 +54,7 @@ class Terminal : public TerminalOutput {
     std::optional<WindowSize> windowSize() const;
 
     // Writes all of `bytes`, through partial writes and interruptions. A hung-up
-    // terminal ends the program (see hangUp).
+    // terminal ends the program (see hangUp); nothing is written after that.
     void write(std::string_view bytes) override;
     // From now on a write that has to wait for the terminal to take more output
     // gives up as soon as `fd` (the signal pipe) is readable: the rest of the
@@ -66,13 +63,9 @@ class Terminal : public TerminalOutput {
     // the program in a write forever, deaf to a termination signal. The
     // descriptor is non-blocking for this while taken over.
     void interruptWritesOn(int fd);
-    // The terminal is gone: restore what can be restored and end quietly with
-    // status 1.
+    // The terminal is gone: restore what can be restored and end the program
+    // quietly with status 1 (throws ForcedEnd).
     [[noreturn]] void hangUp();
-
-    // Makes std::terminate restore the terminal that is taken over before the
-    // program aborts.
-    static void restoreOnTerminate();
 
   private:
     void applyWriteMode();
@@ -84,10 +77,11 @@ class Terminal : public TerminalOutput {
     termios saved_{};
     int savedFlags_ = -1;  // the descriptor's file flags found at the start
     volatile std::sig_atomic_t takenOver_ = 0;
+    bool hungUp_ = false;
 };
 
 // Restores the terminal that is taken over, if any (see Terminal::restore):
-// what std::terminate and the last-resort signal handlers run.
+// what the last-resort handlers run.
 void restoreTakenOverTerminal() noexcept;
 
 // The raw settings derived from `original`: no canonical input, echo, signal
@@ -96,8 +90,5 @@ void restoreTakenOverTerminal() noexcept;
 termios rawSettings(const termios& original);
 
 inline constexpr std::uint8_t defaultEraseCharacter = 127;
-
-// Exit status when the terminal hangs up under the program.
-inline constexpr int hangUpStatus = 1;
 
 }  // namespace tasvenko

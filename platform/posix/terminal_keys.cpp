@@ -49,7 +49,9 @@ void TerminalKeys::waitForBytes() {
         decoder_.timeout();
         return;
     }
-    if (pollers[1].revents & POLLIN) signals_.respond();
+    if (pollers[1].revents & POLLIN) {
+        if (const auto size = signals_.respond()) reportWindowChange(*size);
+    }
     if (pollers[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
         if (!readAvailable()) terminal_.hangUp();
     }

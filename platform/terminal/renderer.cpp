@@ -103,7 +103,7 @@ void Renderer::resize(int rows, int columns) {
 }
 
 void Renderer::invalidate() {
-    shownKnown_ = false;
+    shown_.forget();
     noticeShown_ = false;
     cursor_.reset();
     pen_.reset();
@@ -117,7 +117,7 @@ void Renderer::render(const TextScreen& screen, std::string& out) {
         if (!noticeShown_) drawNotice(out);
         return;
     }
-    if (!shownKnown_) startFullFrame(out);
+    if (!shown_.known()) startFullFrame(out);
     std::string changes;
     bool leftTheRow = drawChangedCells(screen, changes);
     // A visible cursor taken to other rows would be seen flying over the
@@ -143,7 +143,7 @@ void Renderer::drawNotice(std::string& out) {
         out += lines[i];
     }
     cursor_.reset();
-    shownKnown_ = false;
+    shown_.forget();
     noticeShown_ = true;
 }
 
@@ -160,40 +160,22 @@ void Renderer::startFullFrame(std::string& out) {
 // Writes every cell that differs from what the terminal shows (every cell when
 // that is unknown); tells whether the cursor had to leave its row.
 bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
-    static_assert(sizeof(Cell) == 2, "cells compare as bytes");
     bool leftTheRow = false;
-    for (int row = 1; row <= screenRows; ++row) {
-        const Cell* cells = &screen.cell(row, 1);
-        const Cell* shownRow = &shown_[static_cast<std::size_t>(row - 1) * screenColumns];
-        // Most frames change a row or two: whole rows are compared at once.
-        if (shownKnown_ && std::memcmp(cells, shownRow, sizeof(Cell) * screenColumns) == 0) {
-            continue;
-        }
-        int column = 1;
-        while (column <= screenColumns) {
-            if (shownKnown_ && shownRow[column - 1] == cells[column - 1]) {
-                ++column;
-                continue;
-            }
-            if (!cursor_ || cursor_->row != row) leftTheRow = true;
-            moveToCell(row, column, out);
-            column = drawRun(row, column, cells, out);
-        }
-    }
-    shownKnown_ = true;
+    shown_.update(screen, [&](int row, int column, const Cell* cells, int count) {
+        if (!cursor_ || cursor_->row != row) leftTheRow = true;
+        moveToCell(row, column, out);
+        drawRun(row, column, cells, count, out);
+    });
     return leftTheRow;
 }
 
-// Writes the changed cells from `column` on, up to the next unchanged one, with
-// the cursor standing at `column`; returns the column after the run. The glyphs
-// are gathered first and appended at once, between the pen changes.
-int Renderer::drawRun(int row, int column, const Cell* cells, std::string& out) {
-    Cell* shownRow = &shown_[static_cast<std::size_t>(row - 1) * screenColumns];
+// Writes a run of changed cells, with the cursor standing at its first one.
+// The glyphs are gathered first and appended at once, between the pen changes.
+void Renderer::drawRun(int row, int column, const Cell* cells, int count, std::string& out) {
     std::array<char, screenColumns * sizeof(Glyph::bytes)> glyphs;
     std::size_t length = 0;
-    for (; column <= screenColumns; ++column) {
-        Cell cell = cells[column - 1];
-        if (shownKnown_ && shownRow[column - 1] == cell) break;
+    for (int i = 0; i < count; ++i) {
+        const Cell cell = cells[i];
         if (cell.attr != penAttr_) {
             out.append(glyphs.data(), length);
             length = 0;
@@ -202,12 +184,10 @@ int Renderer::drawRun(int row, int column, const Cell* cells, std::string& out) 
         const Glyph& glyph = glyphs_[cell.ch];
         std::memcpy(glyphs.data() + length, glyph.bytes.data(), glyph.bytes.size());
         length += glyph.size;
-        shownRow[column - 1] = cell;
     }
     out.append(glyphs.data(), length);
     // With autowrap off the cursor stays in the terminal's last column.
-    cursor_ = CursorPosition{row, std::min(column, columns_)};
-    return column;
+    cursor_ = CursorPosition{row, std::min(column + count, columns_)};
 }
 
 void Renderer::moveToCell(int row, int column, std::string& out) {
@@ -226,7 +206,7 @@ void Renderer::moveToCell(int row, int column, std::string& out) {
 bool Renderer::gapRewrite(int row, int column, std::string& out) const {
     if (!cursor_ || !pen_ || cursor_->row != row || cursor_->column >= column) return false;
     for (int gap = cursor_->column; gap < column; ++gap) {
-        Cell cell = shown_[static_cast<std::size_t>((row - 1) * screenColumns + gap - 1)];
+        const Cell cell = shown_.cell(row, gap);
         if (penOf(cell.attr) != *pen_) return false;
         appendGlyph(cell.ch, out);
     }
@@ -241,8 +221,8 @@ void Renderer::setPen(std::uint8_t attr, std::string& out) {
 }
 
 void Renderer::showCursor(const TextScreen& screen, std::string& out) {
-    // The pending wrap after column 80 is shown in column 80.
-    CursorPosition place{screen.cursorRow(), std::min(screen.cursorColumn(), screenColumns)};
+    const FrameCursor cursor = frameCursorOf(screen);
+    const CursorPosition place{cursor.row, cursor.column};
     out += cursorMotion(cursor_, place);
     cursor_ = place;
     if (cursorShape_ != screen.cursorShape()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/screen/shown_frame.hpp"
 #include "console/screen/text_screen.hpp"
 #include "platform/terminal/cursor_motion.hpp"
 #include "platform/terminal/sgr.hpp"
@@ -43,7 +44,7 @@ class Renderer {
     void moveToCell(int row, int column, std::string& out);
     bool gapRewrite(int row, int column, std::string& out) const;
     void setPen(std::uint8_t attr, std::string& out);
-    int drawRun(int row, int column, const Cell* cells, std::string& out);
+    void drawRun(int row, int column, const Cell* cells, int count, std::string& out);
     void showCursor(const TextScreen& screen, std::string& out);
     void hideCursor(std::string& out);
 
@@ -59,10 +60,9 @@ class Renderer {
     int rows_ = screenRows;
     int columns_ = screenColumns;
 
-    // What the terminal shows, as far as it is known. Unknown after a resize or
-    // an invalidate: then nothing is assumed.
-    std::array<Cell, screenRows * screenColumns> shown_{};
-    bool shownKnown_ = false;
+    // What the terminal shows, as far as it is known. Unknown at first and
+    // after a resize or an invalidate: then nothing is assumed.
+    ShownFrame shown_{false};
     bool noticeShown_ = false;
     std::optional<CursorPosition> cursor_;
     std::optional<Pen> pen_;

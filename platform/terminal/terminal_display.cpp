@@ -3,29 +3,23 @@
 namespace tasvenko {
 
 TerminalDisplay::TerminalDisplay(TerminalOutput& output, TerminalCapabilities capabilities,
-                                 int rows, int columns)
+                                 WindowSize size)
     : output_(output), renderer_(capabilities) {
-    renderer_.resize(rows, columns);
+    renderer_.resize(size.rows, size.columns);
 }
 
 void TerminalDisplay::present(const TextScreen& screen) {
     frame_.clear();
     renderer_.render(screen, frame_);
     if (!frame_.empty()) output_.write(frame_);
-    shown_ = screen;
 }
 
 void TerminalDisplay::bell() {
     output_.write("\a");
 }
 
-void TerminalDisplay::redrawAll() {
-    renderer_.invalidate();
-    if (shown_) present(*shown_);
-}
-
-void TerminalDisplay::resize(int rows, int columns) {
-    renderer_.resize(rows, columns);
+void TerminalDisplay::windowChanged(WindowSize size) {
+    renderer_.resize(size.rows, size.columns);
 }
 
 }  // namespace tasvenko

@@ -1,11 +1,8 @@
 #pragma once
 // TerminalDisplay: shows the TextScreen on anything that takes a terminal's
 // bytes (a terminal device, a console in virtual-terminal mode). Each frame is
-// the renderer's difference to the last one, written in one piece; the last
-// frame is kept so the whole screen can be drawn again after a resize or a
-// resume.
+// the renderer's difference to what the terminal shows, written in one piece.
 
-#include <optional>
 #include <string>
 
 #include "console/io/console.hpp"
@@ -16,21 +13,15 @@ namespace tasvenko {
 
 class TerminalDisplay : public Display {
   public:
-    TerminalDisplay(TerminalOutput& output, TerminalCapabilities capabilities, int rows,
-                    int columns);
+    TerminalDisplay(TerminalOutput& output, TerminalCapabilities capabilities, WindowSize size);
 
     void present(const TextScreen& screen) override;
     void bell() override;
-
-    // Draws the last frame again, every cell of it.
-    void redrawAll();
-    // The terminal has this size now; the next frame draws everything.
-    void resize(int rows, int columns);
+    void windowChanged(WindowSize size) override;
 
   private:
     TerminalOutput& output_;
     Renderer renderer_;
-    std::optional<TextScreen> shown_;
     std::string frame_;  // reused, so a frame allocates nothing once warmed up
 };
 

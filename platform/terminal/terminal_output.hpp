@@ -1,6 +1,7 @@
 #pragma once
 // Where a terminal's bytes go: a terminal device, a console in
-// virtual-terminal mode. A write takes all of the bytes, or ends the program.
+// virtual-terminal mode. A write takes all of the bytes, or throws ForcedEnd
+// when the terminal is gone.
 
 #include <string_view>
 

@@ -1,14 +1,12 @@
 #include "platform/web/page_display.hpp"
 
-#include <algorithm>
-
 namespace tasvenko {
 
-PageCursor pageCursorOf(const TextScreen& screen) {
+PageCursor pageCursorOf(const FrameCursor& frameCursor) {
     PageCursor cursor;
-    cursor.row = screen.cursorRow();
-    cursor.column = std::min(screen.cursorColumn(), screenColumns);
-    switch (screen.cursorShape()) {
+    cursor.row = frameCursor.row;
+    cursor.column = frameCursor.column;
+    switch (frameCursor.shape) {
         case CursorShape::hidden: cursor.shape = PageCursorShape::hidden; break;
         case CursorShape::halfBlock: cursor.shape = PageCursorShape::halfBlock; break;
         case CursorShape::underline:
@@ -19,24 +17,14 @@ PageCursor pageCursorOf(const TextScreen& screen) {
 
 void PageDisplay::present(const TextScreen& screen) {
     changes_.clear();
-    for (int row = 1; row <= screenRows; ++row) {
-        for (int column = 1; column <= screenColumns; ++column) {
-            const auto index = static_cast<std::uint16_t>((row - 1) * screenColumns + column - 1);
-            const Cell& cell = screen.cell(row, column);
-            if (cell == shown_[index]) continue;
-            shown_[index] = cell;
-            changes_.push_back({index, cell.ch, cell.attr});
+    shown_.update(screen, [this](int row, int column, const Cell* cells, int count) {
+        const int first = (row - 1) * screenColumns + column - 1;
+        for (int i = 0; i < count; ++i) {
+            changes_.push_back({static_cast<std::uint16_t>(first + i), cells[i].ch, cells[i].attr});
         }
-    }
+    });
     if (!changes_.empty()) view_.drawCells(changes_);
-    // Where a hidden cursor stands does not show.
-    const PageCursor cursor = pageCursorOf(screen);
-    const bool staysHidden =
-        cursor.shape == PageCursorShape::hidden && cursorShown_.shape == PageCursorShape::hidden;
-    if (cursor != cursorShown_ && !staysHidden) {
-        cursorShown_ = cursor;
-        view_.showCursor(cursor);
-    }
+    if (const auto cursor = shown_.cursorChange(screen)) view_.showCursor(pageCursorOf(*cursor));
 }
 
 }  // namespace tasvenko

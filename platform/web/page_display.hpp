@@ -1,7 +1,7 @@
 #pragma once
-// PageDisplay: the program's display in a browser page. It remembers what the
-// page shows and hands it, for each frame, only the cells that changed and the
-// cursor when it moved or changed shape. The page itself sits behind PageView,
+// PageDisplay: the program's display in a browser page. It hands the page, for
+// each frame, only the cells that changed and the cursor when it moved or
+// changed shape. The page itself sits behind PageView,
 // so the comparison is tested without a browser.
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/io/console.hpp"
+#include "console/screen/shown_frame.hpp"
 
 namespace tasvenko {
 
@@ -20,9 +21,8 @@ struct CellChange {
     std::uint8_t attr;
 };
 
-// The cursor as the page draws it: at row 1 to 25, column 1 to 80 (the
-// pending wrap shows in column 80), hidden, underline or the lower half of
-// the cell.
+// The cursor as the page draws it: at row 1 to 25, column 1 to 80, hidden,
+// underline or the lower half of the cell.
 enum class PageCursorShape : std::uint8_t { hidden, underline, halfBlock };
 
 struct PageCursor {
@@ -45,9 +45,9 @@ class PageView {
     ~PageView() = default;
 };
 
-// The cursor a screen shows. At the end of the program the cursor is shown in
-// the shape a PC has outside the program, the underline.
-PageCursor pageCursorOf(const TextScreen& screen);
+// The cursor as the page draws it. At the end of the program the cursor is
+// shown in the shape a PC has outside the program, the underline.
+PageCursor pageCursorOf(const FrameCursor& cursor);
 
 class PageDisplay : public Display {
   public:
@@ -58,11 +58,13 @@ class PageDisplay : public Display {
 
     void present(const TextScreen& screen) override;
     void bell() override { view_.ringBell(); }
+    // The page's grid is 80 by 25 whatever the window (it scales): nothing
+    // there changes with the window, but what it shows is sent again whole.
+    void windowChanged(WindowSize) override { shown_.forget(); }
 
   private:
     PageView& view_;
-    std::array<Cell, screenRows * screenColumns> shown_{};
-    PageCursor cursorShown_;
+    ShownFrame shown_{true};
     std::vector<CellChange> changes_;
 };
 

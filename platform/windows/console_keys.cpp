@@ -77,7 +77,7 @@ void ConsoleKeys::takeEvents() {
         const KeyPresses presses = keysOfEvent(plainEvent(record.Event.KeyEvent));
         keys_.insert(keys_.end(), static_cast<std::size_t>(presses.count), presses.key);
     }
-    if (windowChanged && windowChanged_) windowChanged_();
+    if (windowChanged) reportWindowChange(console_.window().size);
 }
 
 }  // namespace tasvenko

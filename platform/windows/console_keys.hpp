@@ -3,14 +3,12 @@
 // holds is taken in at once and turned into keys (keysOfEvent), which wait in
 // order here until read, so the type-ahead is kept whole and "a key is
 // waiting" is exact: releases, modifiers and the console's other events are
-// no keys. A change of the window's size is answered while the events are
-// taken in (the whole screen is drawn again).
+// no keys. A change of the window's size among them is reported, so that the
+// whole screen is drawn again.
 
 #include <windows.h>
 
 #include <deque>
-#include <functional>
-#include <utility>
 
 #include "console/io/console.hpp"
 #include "platform/windows/windows_console.hpp"
@@ -19,8 +17,7 @@ namespace tasvenko {
 
 class ConsoleKeys : public KeySource {
   public:
-    ConsoleKeys(WindowsConsole& console, std::function<void()> windowChanged)
-        : console_(console), windowChanged_(std::move(windowChanged)) {}
+    explicit ConsoleKeys(WindowsConsole& console) : console_(console) {}
 
     Key readKey() override;
     bool keyWaiting() override;
@@ -32,7 +29,6 @@ class ConsoleKeys : public KeySource {
     void takeWaitingEvents();
 
     WindowsConsole& console_;
-    std::function<void()> windowChanged_;
     std::deque<Key> keys_;
 };
 

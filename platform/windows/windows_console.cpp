@@ -2,8 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <exception>
 
 #include "platform/terminal/sequences.hpp"
 
@@ -33,11 +31,6 @@ BOOL WINAPI onControlEvent(DWORD event) {
             if (console) console->restore();
             return FALSE;
     }
-}
-
-[[noreturn]] void restoreAndAbort() {
-    if (WindowsConsole* console = consoleToRestore.load()) console->restore();
-    std::abort();
 }
 
 // Whether the console acts on escape sequences rather than only accepting the
@@ -73,6 +66,10 @@ HANDLE openConsoleFile(const wchar_t* name) {
 
 }  // namespace
 
+void restoreTakenOverConsole() noexcept {
+    if (WindowsConsole* console = consoleToRestore.load()) console->restore();
+}
+
 std::unique_ptr<WindowsConsole> WindowsConsole::open() {
     HANDLE input = openConsoleFile(L"CONIN$");
     HANDLE output = openConsoleFile(L"CONOUT$");
@@ -101,7 +98,6 @@ bool WindowsConsole::takeOver() {
     GetConsoleCursorInfo(output_, &savedCursor_);
     takenOver_ = true;
     consoleToRestore.store(this);
-    std::set_terminate(restoreAndAbort);
     SetConsoleCtrlHandler(onControlEvent, TRUE);
     // Key events only (with window-size events): no line input, no echo, and
     // no processed input, so Ctrl-C arrives as a key. Quick edit (selecting
@@ -194,7 +190,7 @@ void WindowsConsole::postKey(WORD virtualKey, WCHAR character, DWORD controlKeyS
 
 void WindowsConsole::hangUp() {
     restore();
-    std::exit(hangUpStatus);
+    throw ForcedEnd{hangUpStatus};
 }
 
 }  // namespace tasvenko

@@ -17,7 +17,8 @@
 //
 // Failures: a console whose modes cannot be read is no console. A failed read
 // or write means the console is gone: restore what can be restored and end
-// with status 1. Everything else (cursor, code page) is best effort.
+// the program with status 1 (ForcedEnd). Everything else (cursor, code page)
+// is best effort.
 
 #include <windows.h>
 
@@ -26,21 +27,18 @@
 #include <mutex>
 #include <string_view>
 
+#include "console/io/forced_end.hpp"
+#include "console/io/window_size.hpp"
 #include "console/screen/cell.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
 namespace tasvenko {
 
-struct WindowSize {
-    int rows = 0;
-    int columns = 0;
-};
-
 // The part of the console's buffer that its window shows.
 struct ConsoleWindow {
     int left = 0;
     int top = 0;
-    WindowSize size{screenRows, screenColumns};
+    WindowSize size;
     WORD attributes = 0x07;  // the colours the console writes in
 };
 
@@ -67,7 +65,8 @@ class WindowsConsole : public TerminalOutput {
     HANDLE output() const { return output_; }
     ConsoleWindow window() const;
 
-    // Writes all of `bytes`; a console that takes no more ends the program.
+    // Writes all of `bytes`; a console that takes no more ends the program
+    // (hangUp). Nothing is written once it is gone.
     void write(std::string_view bytes) override;
     // Hidden, or shown as an underline (a quarter of the cell) or the lower
     // half of the cell; terminalOwn is the cursor the console had at the start.
@@ -75,7 +74,8 @@ class WindowsConsole : public TerminalOutput {
     // Puts a key event at the end of the console's input (the control handler).
     void postKey(WORD virtualKey, WCHAR character, DWORD controlKeyState);
 
-    // The console is gone: restore what can be restored and end with status 1.
+    // The console is gone: restore what can be restored and end the program
+    // with status 1 (throws ForcedEnd).
     [[noreturn]] void hangUp();
 
   private:
@@ -94,6 +94,8 @@ class WindowsConsole : public TerminalOutput {
     std::timed_mutex writing_;
 };
 
-inline constexpr int hangUpStatus = 1;
+// Restores the console that is taken over, if any: what the last-resort
+// handlers run.
+void restoreTakenOverConsole() noexcept;
 
 }  // namespace tasvenko

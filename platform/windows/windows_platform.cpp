@@ -2,9 +2,6 @@
 
 #include <string_view>
 
-#include "platform/windows/cell_buffer_display.hpp"
-#include "platform/windows/virtual_terminal_display.hpp"
-
 namespace tasvenko {
 namespace {
 
@@ -34,7 +31,6 @@ WindowsPlatform::WindowsPlatform()
       inputIsConsole_(isConsole(standardInput_)),
       outputIsConsole_(isConsole(standardOutput_)),
       windowsConsole_(takeOverConsole()),
-      consoleDisplay_(showOnConsole(windowsConsole_.get())),
       console_(chooseKeys(), display(), streams()) {}
 
 WindowsPlatform::~WindowsPlatform() {
@@ -47,22 +43,20 @@ std::unique_ptr<WindowsConsole> WindowsPlatform::takeOverConsole() {
     return console;
 }
 
-std::unique_ptr<ConsoleDisplay> WindowsPlatform::showOnConsole(WindowsConsole* console) {
-    if (!console) return nullptr;
-    if (console->actsOnSequences()) return std::make_unique<VirtualTerminalDisplay>(*console);
-    return std::make_unique<CellBufferDisplay>(*console);
-}
-
 Display& WindowsPlatform::display() {
-    if (consoleDisplay_) return *consoleDisplay_;
-    return nullDisplay_;
+    if (!windowsConsole_) return nullDisplay_;
+    if (windowsConsole_->actsOnSequences()) {
+        return terminalDisplay_.emplace(*windowsConsole_, TerminalCapabilities{},
+                                        windowsConsole_->window().size);
+    }
+    return cellBufferDisplay_.emplace(*windowsConsole_);
 }
 
 KeySource& WindowsPlatform::chooseKeys() {
     if (keysFromConsole()) {
-        return consoleKeys_.emplace(*windowsConsole_, [this] { consoleDisplay_->windowChanged(); });
+        return consoleKeys_.emplace(*windowsConsole_);
     }
-    return standardInputKeys_.emplace(standardInput_);
+    return streamKeys_.emplace(standardInput_);
 }
 
 ConsoleStreams WindowsPlatform::streams() const {

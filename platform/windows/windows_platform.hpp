@@ -13,9 +13,11 @@
 
 #include "console/io/console.hpp"
 #include "console/io/null_display.hpp"
-#include "platform/windows/console_display.hpp"
+#include "platform/terminal/terminal_display.hpp"
+#include "platform/windows/cell_buffer_display.hpp"
 #include "platform/windows/console_keys.hpp"
-#include "platform/windows/standard_input_keys.hpp"
+#include "platform/windows/last_resort_handlers.hpp"
+#include "platform/windows/stream_keys.hpp"
 #include "platform/windows/windows_console.hpp"
 
 namespace tasvenko {
@@ -34,7 +36,6 @@ class WindowsPlatform {
 
   private:
     static std::unique_ptr<WindowsConsole> takeOverConsole();
-    static std::unique_ptr<ConsoleDisplay> showOnConsole(WindowsConsole* console);
     Display& display();
     KeySource& chooseKeys();
     ConsoleStreams streams() const;
@@ -44,11 +45,15 @@ class WindowsPlatform {
     HANDLE standardOutput_;
     bool inputIsConsole_;
     bool outputIsConsole_;
+    LastResortHandlers lastResort_;                   // before the console is taken over
     std::unique_ptr<WindowsConsole> windowsConsole_;  // none without a console
-    std::unique_ptr<ConsoleDisplay> consoleDisplay_;
+    // The console's display: with escape sequences as on a terminal, or
+    // through its cells.
+    std::optional<TerminalDisplay> terminalDisplay_;
+    std::optional<CellBufferDisplay> cellBufferDisplay_;
     NullDisplay nullDisplay_;
     std::optional<ConsoleKeys> consoleKeys_;
-    std::optional<StandardInputKeys> standardInputKeys_;
+    std::optional<StreamKeys> streamKeys_;
     Console console_;
 };
 

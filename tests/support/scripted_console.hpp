@@ -78,9 +78,14 @@ class RecordingDisplay : public Display {
         ++bells;
         events.push_back('B');
     }
+    void windowChanged(WindowSize size) override {
+        window = size;
+        events.push_back('W');
+    }
     int frames = 0;
     int bells = 0;
-    std::string events;  // 'F' for a frame, 'B' for a bell, in order
+    std::string events;  // 'F' a frame, 'B' a bell, 'W' a window change, in order
+    WindowSize window;
     TextScreen last;
 };
 

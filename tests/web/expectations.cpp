@@ -190,7 +190,7 @@ std::string frameJson(const TextScreen& screen) {
         attributes += (row > 1 ? "," : "") + hexRow(rowAttributes);
     }
     return "{\"codes\":[" + codes + "],\"attributes\":[" + attributes +
-           "],\"cursor\":" + cursorJson(pageCursorOf(screen)) + "}";
+           "],\"cursor\":" + cursorJson(pageCursorOf(frameCursorOf(screen))) + "}";
 }
 
 // "1F*80 30*9" as the attribute of every cell.

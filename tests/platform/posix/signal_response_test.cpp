@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "console/io/forced_end.hpp"
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
@@ -34,16 +35,23 @@ std::optional<int> waitChild(pid_t child) {
 }
 
 // Sets the terminal up as the program does (taken over, the signal handlers
-// installed, keys read through the signal response) and hands the keys to `use`.
+// installed, keys read through the signal response), hands the keys to `use`,
+// and ends as the program does when the wait ends it.
 template <typename Use>
 void withProgramTerminal(int slave, Use use) {
     Terminal terminal(slave, false);
     terminal.takeOver();
     SignalPipe pipe;
     pipe.install();
-    SignalResponse signals(pipe, &terminal, nullptr);
+    SignalResponse signals(pipe, &terminal);
     TerminalKeys keys(terminal, signals, true);
-    use(keys);
+    try {
+        use(keys);
+    } catch (const ForcedEnd&) {
+        EXPECT_TRUE(signals.terminated());
+        terminal.restore();
+        signals.dieIfTerminated();
+    }
 }
 
 TEST(SignalResponse, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal) {
@@ -122,7 +130,7 @@ TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
     Terminal terminal(pty.slave, false);
     ASSERT_TRUE(terminal.takeOver());
     SignalPipe pipe;
-    SignalResponse signals(pipe, &terminal, nullptr);
+    SignalResponse signals(pipe, &terminal);
     TerminalKeys keys(terminal, signals, true);
     pty.shown();
 
@@ -147,7 +155,7 @@ TEST(SignalResponse, ATerminationSignalRecordedAfterTheLastWaitStillEndsTheProgr
         {
             SignalPipe pipe;
             pipe.install();
-            SignalResponse signals(pipe, nullptr, nullptr);
+            SignalResponse signals(pipe, nullptr);
             ::kill(::getpid(), SIGTERM);
             signals.dieIfTerminated();
             _exit(0);

@@ -39,7 +39,7 @@ struct RedirectedInput : ::testing::Test {
     int readEnd = made.ends[0];
     int writeEnd = made.ends[1];
     SignalPipe pipe;
-    SignalResponse signals{pipe, nullptr, nullptr};
+    SignalResponse signals{pipe, nullptr};
     StreamKeys keys{readEnd, signals};
 };
 
@@ -129,7 +129,7 @@ TEST(RedirectedFile, AFileGivesItsBytesAndThenTheEndOfInput) {
     const int file = keys.openForReading();
     ASSERT_GE(file, 0);
     SignalPipe pipe;
-    SignalResponse signals(pipe, nullptr, nullptr);
+    SignalResponse signals(pipe, nullptr);
     StreamKeys stream(file, signals);
     for (Key expected : {Key::character('1'), Key::character(13), Key::character(10),
                          Key::of(KeyCode::endOfInput), Key::of(KeyCode::endOfInput)}) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/io/forced_end.hpp"
 #include "support/pty_pair.hpp"
 
 namespace tasvenko {
@@ -25,7 +26,7 @@ struct TerminalInput : ::testing::Test {
     PtyPair pty;
     Terminal terminal{pty.slave, false};
     SignalPipe pipe;
-    SignalResponse signals{pipe, &terminal, nullptr};
+    SignalResponse signals{pipe, &terminal};
     TerminalKeys keys{terminal, signals, true};
 };
 
@@ -103,11 +104,22 @@ TEST(TerminalInputErase, TheTerminalsEraseCharacterIsBackspace) {
     Terminal terminal(pty.slave, false);
     ASSERT_TRUE(terminal.takeOver());
     SignalPipe pipe;
-    SignalResponse signals(pipe, &terminal, nullptr);
+    SignalResponse signals(pipe, &terminal);
     TerminalKeys keys(terminal, signals, true);
     pty.type("#\x08");
     EXPECT_EQ(Key::character(8), keys.readKey());
     EXPECT_EQ(Key::character(8), keys.readKey());
+}
+
+// Reads a key, which must end the program: exits with the forced end's
+// status when the terminal was restored by then, otherwise with 99.
+void endsTheProgram(TerminalKeys& keys, const Terminal& terminal) {
+    try {
+        keys.readKey();
+    } catch (const ForcedEnd& end) {
+        ::_exit(terminal.takenOver() ? 99 : end.status);
+    }
+    ::_exit(98);
 }
 
 TEST(TerminalInputHangUp, AHungUpTerminalEndsTheProgramQuietly) {
@@ -117,11 +129,11 @@ TEST(TerminalInputHangUp, AHungUpTerminalEndsTheProgramQuietly) {
             Terminal terminal(pty.slave, false);
             terminal.takeOver();
             SignalPipe pipe;
-            SignalResponse signals(pipe, &terminal, nullptr);
+            SignalResponse signals(pipe, &terminal);
             TerminalKeys keys(terminal, signals, true);
             ::close(pty.master);
             pty.master = ::open("/dev/null", O_RDONLY);
-            keys.readKey();
+            endsTheProgram(keys, terminal);
         },
         ::testing::ExitedWithCode(hangUpStatus), "");
 }
@@ -145,10 +157,10 @@ TEST(TerminalInputHangUp, AWaitThatFailsEndsTheProgramRatherThanFailingForEver) 
             Terminal terminal(pty.slave, false);
             terminal.takeOver();
             SignalPipe pipe;
-            SignalResponse signals(pipe, &terminal, nullptr);
+            SignalResponse signals(pipe, &terminal);
             TerminalKeys keys(terminal, signals, true);
             letPollFail();
-            keys.readKey();
+            endsTheProgram(keys, terminal);
         },
         ::testing::ExitedWithCode(hangUpStatus), "");
 }

@@ -10,6 +10,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/posix/last_resort_handlers.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
 #include "support/pty_pair.hpp"
@@ -116,7 +117,7 @@ TEST(TerminalRawMode, StdTerminateRestoresBeforeTheProgramAborts) {
     const termios before = pty.settings();
     EXPECT_DEATH(
         {
-            Terminal::restoreOnTerminate();
+            LastResortHandlers handlers;
             Terminal terminal(pty.slave, false);
             terminal.takeOver();
             std::terminate();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
+#include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/sequences.hpp"
 #include "support/pty_pair.hpp"
 #include "support/sample_screens.hpp"
@@ -19,13 +22,25 @@ namespace {
 using testing::PtyPair;
 using testing::VtermScreen;
 
-// A display on a pseudo-terminal taken over as the program takes it over;
-// what it writes is read back from the master side.
+// A display on a pseudo-terminal taken over as the program takes it over,
+// with the program's console and key source on it; what it writes is read
+// back from the master side.
 struct TerminalScreen : ::testing::Test {
     TerminalScreen() {
         terminal.takeOver();
         pty.shown();
         testing::drawSampleMainMenu(screen);
+    }
+
+    // The console waits for a key, answering the recorded signals first; the
+    // key comes after them (a terminal given back would echo it).
+    void waitForAKey() {
+        std::thread typist([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pty.type("x");
+        });
+        EXPECT_EQ(Key::character('x'), console.readKey());
+        typist.join();
     }
     // What a terminal shows after the bytes written since the last call,
     // shown on a terminal that had nothing on it.
@@ -37,10 +52,12 @@ struct TerminalScreen : ::testing::Test {
 
     PtyPair pty;
     Terminal terminal{pty.slave, false};
-    TerminalDisplay display{terminal, TerminalCapabilities{}, 25, 80};
+    TerminalDisplay display{terminal, TerminalCapabilities{}, WindowSize{}};
     SignalPipe pipe;
-    SignalResponse signals{pipe, &terminal, &display};
-    TextScreen screen;
+    SignalResponse signals{pipe, &terminal};
+    TerminalKeys keys{terminal, signals, true};
+    Console console{keys, display};
+    TextScreen& screen = console.screen;
 };
 
 TEST_F(TerminalScreen, PresentShowsTheScreenAndThenSendsOnlyWhatChanged) {
@@ -61,38 +78,41 @@ TEST_F(TerminalScreen, PresentShowsTheScreenAndThenSendsOnlyWhatChanged) {
 
 TEST_F(TerminalScreen, TheBellFollowsTheFrameItBelongsTo) {
     testing::ScriptedKeys noKeys;
-    Console console(noKeys, display);
-    testing::drawSampleMainMenu(console.screen);
-    console.screen.putText("X");
-    console.screen.beep();
+    Console scripted(noKeys, display);
+    testing::drawSampleMainMenu(scripted.screen);
+    scripted.screen.putText("X");
+    scripted.screen.beep();
     std::string sent = pty.shown();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ('\a', sent.back());
     EXPECT_EQ(1, std::count(sent.begin(), sent.end(), '\a'));
     VtermScreen seen;
     seen.feed(sent);
-    EXPECT_EQ("", seen.differences(console.screen));
+    EXPECT_EQ("", seen.differences(scripted.screen));
 }
 
-TEST_F(TerminalScreen, RedrawAllSendsEveryCellOfTheLastFrameAgain) {
-    display.redrawAll();
-    EXPECT_EQ("", pty.shown());  // nothing shown yet, nothing to draw again
-
+TEST_F(TerminalScreen, AWindowChangeForgetsWhatWasShownSoTheNextFrameDrawsEverything) {
     display.present(screen);
     pty.shown();
-    TextScreen presented = screen;
-    screen.putText("not presented");  // later changes are not the display's business
-    display.redrawAll();
-    VtermScreen fresh;
-    fresh.feed(pty.shown());
-    EXPECT_EQ("", fresh.differences(presented));
+    display.windowChanged(WindowSize{});
+    display.present(screen);
+    EXPECT_EQ("", differencesOfFreshTerminal());
+}
+
+TEST_F(TerminalScreen, TheScreenDrawnAfterAWindowChangeIsTheConsolesAsItIsNow) {
+    display.present(screen);
+    pty.shown();
+    screen.putText("typed ahead");  // not presented while keys were waiting
+    pipe.record(SIGWINCH);
+    waitForAKey();
+    EXPECT_EQ("", differencesOfFreshTerminal());
 }
 
 TEST_F(TerminalScreen, EveryWindowChangeRedrawsTheWholeScreenEvenAtTheSameSize) {
     display.present(screen);
     pty.shown();
     pipe.record(SIGWINCH);
-    signals.respond();
+    waitForAKey();
     EXPECT_EQ("", differencesOfFreshTerminal());
 }
 
@@ -102,7 +122,7 @@ TEST_F(TerminalScreen, ATooSmallWindowShowsANoticeAndTheScreenReturnsOnceItFits)
 
     pty.resize(20, 60);
     pipe.record(SIGWINCH);
-    signals.respond();
+    waitForAKey();
     VtermScreen small(20, 60);
     small.feed(pty.shown());
     EXPECT_NE(std::string::npos, small.rowText(1).find("80x25")) << small.rowText(1);
@@ -112,7 +132,7 @@ TEST_F(TerminalScreen, ATooSmallWindowShowsANoticeAndTheScreenReturnsOnceItFits)
 
     pty.resize(30, 100);
     pipe.record(SIGWINCH);
-    signals.respond();
+    waitForAKey();
     EXPECT_EQ("", differencesOfFreshTerminal(30, 100));
 }
 
@@ -123,7 +143,7 @@ TEST_F(TerminalScreen, AReturnFromSuspensionTakesOverAndRedrawsEverything) {
     pty.shown();
     pipe.record(SIGCONT);
     pipe.record(SIGWINCH);
-    signals.respond();
+    waitForAKey();
     std::string sent = pty.shown();
     EXPECT_EQ(0u, sent.find(std::string(takeOverSequence)));
     VtermScreen fresh;

@@ -37,7 +37,7 @@ class PageModel : public PageView {
                 }
             }
         }
-        const PageCursor wanted = pageCursorOf(screen);
+        const PageCursor wanted = pageCursorOf(frameCursorOf(screen));
         if (wanted.shape == PageCursorShape::hidden) return cursor.shape == wanted.shape;
         return cursor == wanted;
     }
@@ -59,6 +59,7 @@ class CheckedPage : public Display {
         if (!page.shows(screen)) ++framesNotShown;
     }
     void bell() override { display.bell(); }
+    void windowChanged(WindowSize size) override { display.windowChanged(size); }
 
     PageModel page;
     PageDisplay display{page};
@@ -128,7 +129,7 @@ TEST(PageDisplay, CursorAsThePageDrawsIt) {
         TextScreen screen;
         screen.placeCursor(4, c.column);
         screen.setCursorShape(c.shape);
-        EXPECT_EQ(pageCursorOf(screen), c.expected);
+        EXPECT_EQ(pageCursorOf(frameCursorOf(screen)), c.expected);
     }
 }
 

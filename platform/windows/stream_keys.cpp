@@ -1,14 +1,14 @@
-#include "platform/windows/standard_input_keys.hpp"
+#include "platform/windows/stream_keys.hpp"
 
 namespace tasvenko {
 
-Key StandardInputKeys::readKey() {
+Key StreamKeys::readKey() {
     if (next_ == count_ && !ended_) readBytes();
     if (next_ < count_) return keyOfByte(bytes_[next_++]);
     return Key::of(KeyCode::endOfInput);
 }
 
-void StandardInputKeys::readBytes() {
+void StreamKeys::readBytes() {
     DWORD got = 0;
     // The end of a file reads as nothing; a pipe whose writer has gone fails
     // (ERROR_BROKEN_PIPE). Either way, and on any other failure, the input is
@@ -22,7 +22,7 @@ void StandardInputKeys::readBytes() {
     count_ = got;
 }
 
-bool StandardInputKeys::keyWaiting() {
+bool StreamKeys::keyWaiting() {
     if (next_ < count_ || ended_) return true;
     // A file always has its next byte or its end ready; a pipe only when its
     // writer has sent more or has gone.

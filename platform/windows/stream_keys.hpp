@@ -1,5 +1,5 @@
 #pragma once
-// StandardInputKeys: keys from redirected standard input (a file or a pipe).
+// StreamKeys: keys from redirected standard input (a file or a pipe).
 // Every byte is one key with the key table's meaning (keyOfByte: 127 is typed,
 // 8 is Backspace, 27 is Esc at once); nothing is decoded. When the input ends,
 // every further read is endOfInput.
@@ -14,9 +14,9 @@
 
 namespace tasvenko {
 
-class StandardInputKeys : public KeySource {
+class StreamKeys : public KeySource {
   public:
-    explicit StandardInputKeys(HANDLE input) : input_(input) {}
+    explicit StreamKeys(HANDLE input) : input_(input) {}
 
     Key readKey() override;
     // True at the end of the input too, so the caller reads endOfInput at once.
