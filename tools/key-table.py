@@ -58,7 +58,7 @@ def groff(rows):
 
 
 def text(rows, width=79):
-    key_width, insert_width = 23, 8
+    key_width, insert_width = 23, len("Insert mode")
     effect_width = width - key_width - insert_width - 4
     lines = [f"{'Key':<{key_width}}  {'Effect':<{effect_width}}  Insert mode"]
     for keys, effect, insert in rows:
