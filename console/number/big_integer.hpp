@@ -2,7 +2,8 @@
 // A small unsigned integer of fixed capacity, just enough to compare a decimal
 // value with a binary one (the halfway point between two doubles) exactly: it
 // is built from a 64-bit number, multiplied by powers of five, shifted left and
-// compared.
+// compared. Total, never stops the program: its capacity covers every value the
+// decimal conversion builds.
 
 #include <array>
 #include <cstdint>

@@ -5,6 +5,8 @@
 // otherwise the 128-bit truncated power of five times the mantissa (the
 // Eisel-Lemire scheme), and for the rare products too close to a halfway point
 // to decide, an exact big-integer comparison with that halfway point.
+// Every function here is total and never stops the program: an overflow is
+// reported in the result, and the caller (scanNumber) makes a status of it.
 
 #include <cassert>
 #include <cstdint>

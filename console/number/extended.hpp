@@ -5,6 +5,10 @@
 // significands; a product from the full 128-bit product; a quotient from the
 // 128-bit quotient of the shifted dividend, one more step of long division and
 // the remainder; a square root by integer Newton steps and an exact remainder check.
+//
+// Not total: the constructors from float and double, the division and the
+// square root stop the program (stopWithError) on the inputs named beside them.
+// Everything else here is total and never stops.
 
 #include <cstdint>
 
@@ -25,6 +29,7 @@ class Extended {
     // Exact. An infinity or a NaN, which the program never makes, stops with "Overflow".
     explicit Extended(float value);
     explicit Extended(double value);
+    // Total; the form of the significand and the exponent's range are asserted.
     Extended(bool negative, std::uint64_t significand, int exponent);
 
     bool negative() const { return negative_; }
@@ -38,6 +43,7 @@ class Extended {
     int exponent_ = 0;
 };
 
+// Total: the values that reach Extended keep every product inside its range.
 Extended operator*(Extended a, Extended b);
 // A non-zero value over zero stops with "Division by zero"; zero over zero is an
 // invalid operation and stops with "Overflow".
@@ -46,7 +52,7 @@ Extended operator/(Extended a, Extended b);
 // "Overflow".
 Extended squareRoot(Extended a);
 
-// The one rounding rule: value / 2^shift to the nearest integer, ties to even.
+// The one rounding rule, total: value / 2^shift to the nearest integer, ties to even.
 // inexactBelow says that the exact value has non-zero bits below value's last
 // bit, so that a seeming tie lies above the half. 1 <= shift <= 127. The result
 // may carry into a bit above those of value >> shift.

@@ -7,6 +7,7 @@
 // Method: exact scaling in integers: the float's m * 2^q times a power of ten
 // chosen for 8 or 9 digits, by 128-bit multiplication with powers of five and
 // division by them through exact reciprocals, then the rounding on the digits.
+// Total: both functions give a text for every float and never stop the program.
 
 #include <cstddef>
 #include <string>

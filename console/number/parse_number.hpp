@@ -1,7 +1,8 @@
 #pragma once
 // Number reading: the leading number of a text as a double. A text without a
 // number reads as 0; the only failures are a number too large for a double and
-// a refused type suffix.
+// a refused type suffix. scanNumber is total and reports them as a status;
+// parseNumber turns them into a stop.
 
 #include <cstdint>
 #include <string_view>
@@ -16,10 +17,12 @@ struct NumberScan {
     NumberStatus status = NumberStatus::ok;
 };
 
-// Pure and total: every text gives a finite value or a failure status.
+// Pure and total: every text gives a finite value or a failure status; it
+// never stops the program.
 NumberScan scanNumber(std::string_view text);
 
-// scanNumber, with a failure status turned into the stop "Overflow" or "Type mismatch".
+// scanNumber, with a failure status turned into a stop: "Overflow" (the value
+// rounds beyond the largest double) or "Type mismatch" (a refused %, & or @).
 double parseNumber(std::string_view text);
 
 }  // namespace tasvenko

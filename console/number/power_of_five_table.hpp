@@ -1,6 +1,7 @@
 #pragma once
 // The 128 leading bits of every power of five the decimal conversion scales by,
 // so that a 19-digit mantissa times a power of ten is one wide multiplication.
+// A constant table; powerOfFive asserts that q lies in it and never stops the program.
 
 #include <cassert>
 #include <cstdint>

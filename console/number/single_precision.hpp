@@ -2,6 +2,8 @@
 // Storing a value in single precision. The formulas run in Extended and every
 // quantity or result passes through storeSingle once, so a value is rounded to
 // 24 bits exactly one time and an overflow is caught at the moment it is stored.
+// storeSingle is the one function here that stops the program ("Overflow"); the
+// bit casts are total.
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #pragma once
 // A cursor over a text for the number readers: one character of look-ahead,
-// and eight digits in one step for long mantissas.
+// and eight digits in one step for long mantissas. Total, never stops the
+// program: a peek past the end sees a NUL.
 
 #include <cstdint>
 #include <cstring>
