@@ -2,16 +2,8 @@
 
 namespace tasvenko {
 
-PageCursor pageCursorOf(const FrameCursor& frameCursor) {
-    PageCursor cursor;
-    cursor.row = frameCursor.row;
-    cursor.column = frameCursor.column;
-    switch (frameCursor.shape) {
-        case CursorShape::hidden: cursor.shape = PageCursorShape::hidden; break;
-        case CursorShape::halfBlock: cursor.shape = PageCursorShape::halfBlock; break;
-        case CursorShape::underline:
-        case CursorShape::terminalOwn: cursor.shape = PageCursorShape::underline; break;
-    }
+FrameCursor pageCursorOf(FrameCursor cursor) {
+    if (cursor.shape == CursorShape::terminalOwn) cursor.shape = CursorShape::underline;
     return cursor;
 }
 

@@ -21,24 +21,11 @@ struct CellChange {
     std::uint8_t attr;
 };
 
-// The cursor as the page draws it: at row 1 to 25, column 1 to 80, hidden,
-// underline or the lower half of the cell.
-enum class PageCursorShape : std::uint8_t { hidden, underline, halfBlock };
-
-struct PageCursor {
-    int row = 1;
-    int column = 1;
-    PageCursorShape shape = PageCursorShape::hidden;
-    friend bool operator==(const PageCursor& a, const PageCursor& b) {
-        return a.row == b.row && a.column == b.column && a.shape == b.shape;
-    }
-    friend bool operator!=(const PageCursor& a, const PageCursor& b) { return !(a == b); }
-};
-
 class PageView {
   public:
     virtual void drawCells(const std::vector<CellChange>& changes) = 0;
-    virtual void showCursor(const PageCursor& cursor) = 0;
+    // Hidden, the underline or the lower half of the cell: never terminalOwn.
+    virtual void showCursor(const FrameCursor& cursor) = 0;
     virtual void ringBell() = 0;
 
   protected:
@@ -47,7 +34,7 @@ class PageView {
 
 // The cursor as the page draws it. At the end of the program the cursor is
 // shown in the shape a PC has outside the program, the underline.
-PageCursor pageCursorOf(const FrameCursor& cursor);
+FrameCursor pageCursorOf(FrameCursor cursor);
 
 class PageDisplay : public Display {
   public:

@@ -29,7 +29,13 @@ void PageScriptView::drawCells(const std::vector<CellChange>& changes) {
     pageDrawCells(changes.data(), static_cast<int>(changes.size()));
 }
 
-void PageScriptView::showCursor(const PageCursor& cursor) {
+// The script reads the shape as 0 hidden, 1 underline, 2 the lower half.
+static_assert(static_cast<int>(CursorShape::hidden) == 0 &&
+                  static_cast<int>(CursorShape::underline) == 1 &&
+                  static_cast<int>(CursorShape::halfBlock) == 2,
+              "the page reads cursor shapes by number");
+
+void PageScriptView::showCursor(const FrameCursor& cursor) {
     pageShowCursor(cursor.row, cursor.column, static_cast<int>(cursor.shape));
 }
 

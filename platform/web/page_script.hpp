@@ -15,7 +15,7 @@ namespace tasvenko {
 class PageScriptView final : public PageView {
   public:
     void drawCells(const std::vector<CellChange>& changes) override;
-    void showCursor(const PageCursor& cursor) override;
+    void showCursor(const FrameCursor& cursor) override;
     void ringBell() override;
 };
 

@@ -169,12 +169,12 @@ std::string hexRow(const std::vector<std::uint8_t>& bytes) {
     return jsonString(hex);
 }
 
-std::string cursorJson(const PageCursor& cursor) {
-    const bool visible = cursor.shape != PageCursorShape::hidden;
+std::string cursorJson(const FrameCursor& cursor) {
+    const bool visible = cursor.shape != CursorShape::hidden;
     std::ostringstream json;
     json << "{\"row\":" << cursor.row << ",\"column\":" << cursor.column
          << ",\"visible\":" << (visible ? "true" : "false") << ",\"shape\":"
-         << (cursor.shape == PageCursorShape::halfBlock ? "\"block\"" : "\"underline\"") << "}";
+         << (cursor.shape == CursorShape::halfBlock ? "\"block\"" : "\"underline\"") << "}";
     return json.str();
 }
 

@@ -23,7 +23,7 @@ class PageModel : public PageView {
         changed += static_cast<int>(changes.size());
         for (const CellChange& change : changes) cells[change.index] = Cell{change.ch, change.attr};
     }
-    void showCursor(const PageCursor& shown) override {
+    void showCursor(const FrameCursor& shown) override {
         ++cursorCalls;
         cursor = shown;
     }
@@ -37,13 +37,13 @@ class PageModel : public PageView {
                 }
             }
         }
-        const PageCursor wanted = pageCursorOf(frameCursorOf(screen));
-        if (wanted.shape == PageCursorShape::hidden) return cursor.shape == wanted.shape;
+        const FrameCursor wanted = pageCursorOf(frameCursorOf(screen));
+        if (wanted.shape == CursorShape::hidden) return cursor.shape == wanted.shape;
         return cursor == wanted;
     }
 
     std::array<Cell, screenRows * screenColumns> cells{};
-    PageCursor cursor;
+    FrameCursor cursor;
     int drawCalls = 0;
     int changed = 0;
     int cursorCalls = 0;
@@ -112,16 +112,16 @@ TEST(PageDisplay, CursorAsThePageDrawsIt) {
     struct CursorCase {
         int column;
         CursorShape shape;
-        PageCursor expected;
+        FrameCursor expected;
     };
     const CursorCase cases[] = {
-        {7, CursorShape::hidden, {4, 7, PageCursorShape::hidden}},
-        {7, CursorShape::underline, {4, 7, PageCursorShape::underline}},
-        {7, CursorShape::halfBlock, {4, 7, PageCursorShape::halfBlock}},
+        {7, CursorShape::hidden, {4, 7, CursorShape::hidden}},
+        {7, CursorShape::underline, {4, 7, CursorShape::underline}},
+        {7, CursorShape::halfBlock, {4, 7, CursorShape::halfBlock}},
         // The PC's own cursor, outside the program, is the underline.
-        {7, CursorShape::terminalOwn, {4, 7, PageCursorShape::underline}},
+        {7, CursorShape::terminalOwn, {4, 7, CursorShape::underline}},
         // The pending wrap shows in column 80.
-        {pendingWrapColumn, CursorShape::underline, {4, 80, PageCursorShape::underline}},
+        {pendingWrapColumn, CursorShape::underline, {4, 80, CursorShape::underline}},
     };
     for (const CursorCase& c : cases) {
         SCOPED_TRACE("column " + std::to_string(c.column) + " shape " +
