@@ -37,14 +37,14 @@ constexpr std::array<UInt128, largestScaleUp + 1> makePowersOfFive() {
 }
 constexpr auto powerOfFive = makePowersOfFive();  // 5^52 < 2^121
 
-// floor(A / 5^j) for the A that occur is taken as floor(A * c / 2^L) with
-// c = ceil(2^L / 5^j). With 2^L >= 2^30 * 5^(2j) this is exact for every A below
-// 2^30 * 5^j (every quotient below 10^9 < 2^30): the error A * (c - 2^L/5^j) / 2^L
+// floor(A / 5^j) for the A that occur is taken as floor(A * c / 2^shift) with
+// c = ceil(2^shift / 5^j). With 2^shift >= 2^30 * 5^(2j) this is exact for every A below
+// 2^30 * 5^j (every quotient below 10^9 < 2^30): the error A * (c - 2^shift/5^j) / 2^shift
 // stays below 1/5^j, the least distance from a non-whole A / 5^j to the next whole
-// number. The same holds for A = m / 2^u with m < 2^24, because then m * 5^j < 2^L.
+// number. The same holds for A = m / 2^u with m < 2^24, because then m * 5^j < 2^shift.
 struct Reciprocal {
     UInt128 c;  // below 2^103, so c times a mantissa fits in 128 bits
-    int L;
+    int shift;
 };
 
 constexpr int bitLength(UInt128 v) {
@@ -53,10 +53,10 @@ constexpr int bitLength(UInt128 v) {
     return n;
 }
 
-constexpr UInt128 ceilPowerOfTwoOver(int L, UInt128 divisor) {
+constexpr UInt128 ceilPowerOfTwoOver(int shift, UInt128 divisor) {
     UInt128 quotient = 0;
     UInt128 remainder = 1;
-    for (int i = 0; i < L; ++i) {
+    for (int i = 0; i < shift; ++i) {
         remainder <<= 1;
         quotient <<= 1;
         if (remainder >= divisor) {
@@ -72,8 +72,8 @@ constexpr std::array<Reciprocal, largestScaleDown + 1> makeReciprocals() {
     UInt128 five = 1;
     for (std::size_t j = 1; j < r.size(); ++j) {
         five *= 5;
-        const int L = 30 + 2 * bitLength(five);
-        r[j] = {ceilPowerOfTwoOver(L, five), L};
+        const int shift = 30 + 2 * bitLength(five);
+        r[j] = {ceilPowerOfTwoOver(shift, five), shift};
     }
     return r;
 }
@@ -98,7 +98,7 @@ std::uint32_t scaledFloor(BinaryValue v, int k) {
     // m * 2^q / 10^j = m * 2^(q - j) / 5^j.
     const int j = -k;
     const Reciprocal& r = reciprocalOfFive[j];
-    return static_cast<std::uint32_t>((v.m * r.c) >> (r.L - (v.q - j)));
+    return static_cast<std::uint32_t>((v.m * r.c) >> (r.shift - (v.q - j)));
 }
 
 // floor(log10(2^e)) for -149 <= e <= 127; 78913 / 2^18 is close enough to log10(2)

@@ -99,10 +99,10 @@ Terminal::~Terminal() {
 }
 
 bool Terminal::takeOver() {
-    if (!saved_ok_) {
+    if (!savedOk_) {
         if (::tcgetattr(fd_, &saved_) != 0) return false;
         savedFlags_ = ::fcntl(fd_, F_GETFL);
-        saved_ok_ = true;
+        savedOk_ = true;
     }
     // TCSANOW: keys typed before the start stay queued and are read as keys.
     termios raw = rawSettings(saved_);
@@ -125,7 +125,7 @@ void Terminal::restore() noexcept {
 
 std::uint8_t Terminal::eraseCharacter() const {
     termios settings = saved_;
-    if (!saved_ok_ && ::tcgetattr(fd_, &settings) != 0) return defaultEraseCharacter;
+    if (!savedOk_ && ::tcgetattr(fd_, &settings) != 0) return defaultEraseCharacter;
     // A disabled erase character reads as 0, which is no Backspace.
     cc_t erase = settings.c_cc[VERASE];
     return erase == _POSIX_VDISABLE ? defaultEraseCharacter : static_cast<std::uint8_t>(erase);

@@ -73,7 +73,7 @@ class Terminal : public TerminalOutput {
     int fd_;
     bool owned_;
     int interruptFd_ = -1;
-    bool saved_ok_ = false;
+    bool savedOk_ = false;
     termios saved_{};
     int savedFlags_ = -1;  // the descriptor's file flags found at the start
     volatile std::sig_atomic_t takenOver_ = 0;

@@ -41,7 +41,7 @@ std::vector<StopCase> stopCases() {
 
 class Stop : public ::testing::TestWithParam<std::size_t> {
   protected:
-    StopCase stop = stopCases()[GetParam()];
+    StopCase stop_ = stopCases()[GetParam()];
 };
 
 std::string failureLinePattern(const std::string& message) {
@@ -49,42 +49,42 @@ std::string failureLinePattern(const std::string& message) {
 }
 
 TEST_P(Stop, ShowsItsLinesWaitsForAKeyAndEndsWithItsStatus) {
-    const KeyScript& keys = stop.keys;
+    const KeyScript& keys = stop_.keys;
     TerminalRun run;
     run.play(keys, 0, keys.keys().size());
-    ASSERT_TRUE(run.waitForText(stop.promptRow, 1, "Hit any key to return to system"))
+    ASSERT_TRUE(run.waitForText(stop_.promptRow, 1, "Hit any key to return to system"))
         << textPicture(run.vterm);
-    if (*stop.message) {
-        EXPECT_TRUE(std::regex_search(run.vterm.rowText(stop.lineRow),
-                                      std::regex("^" + failureLinePattern(stop.message) + " *$")))
-            << run.vterm.rowText(stop.lineRow);
+    if (*stop_.message) {
+        EXPECT_TRUE(std::regex_search(run.vterm.rowText(stop_.lineRow),
+                                      std::regex("^" + failureLinePattern(stop_.message) + " *$")))
+            << run.vterm.rowText(stop_.lineRow);
     } else {
-        EXPECT_TRUE(TerminalRun::textAt(run.vterm, stop.lineRow, stop.breakColumn, "*Break*"))
-            << run.vterm.rowText(stop.lineRow);
+        EXPECT_TRUE(TerminalRun::textAt(run.vterm, stop_.lineRow, stop_.breakColumn, "*Break*"))
+            << run.vterm.rowText(stop_.lineRow);
     }
     // It waits: nothing ends it but a key.
     run.settle(300);
     EXPECT_TRUE(run.session.alive());
     run.type("x");
-    EXPECT_EQ(run.exitStatus(), stop.status);
+    EXPECT_EQ(run.exitStatus(), stop_.status);
 
     HeadlessEnd expected = runHeadlessToEnd(keys, keys.keys().size());
-    EXPECT_EQ(expected.status, stop.status);
+    EXPECT_EQ(expected.status, stop_.status);
     EXPECT_EQ(run.vterm.differences(expected.shown), "") << textPicture(run.vterm);
 }
 
 TEST_P(Stop, WithStandardOutputRedirectedWritesOnlyItsLineThereAndDoesNotWait) {
-    const KeyScript& keys = stop.keys;
+    const KeyScript& keys = stop_.keys;
     const TempFile output;
     PtyOptions options;
     options.standardOutputFile = output.path();
     TerminalRun run(options);
     run.play(keys, 0, keys.keys().size());
-    EXPECT_EQ(run.exitStatus(), stop.status);
+    EXPECT_EQ(run.exitStatus(), stop_.status);
     const std::string written = output.contents();
-    if (*stop.message) {
+    if (*stop_.message) {
         EXPECT_TRUE(std::regex_match(
-            written, std::regex("\r\n" + failureLinePattern(stop.message) + "\r\n")))
+            written, std::regex("\r\n" + failureLinePattern(stop_.message) + "\r\n")))
             << written;
     } else {
         EXPECT_EQ(written, "*Break*");
