@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 namespace tasvenko {
 namespace {

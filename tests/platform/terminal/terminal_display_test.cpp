@@ -8,10 +8,10 @@
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
 #include "platform/terminal/sequences.hpp"
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
+#include "support/pty/vterm_screen.hpp"
 #include "support/sample_screens.hpp"
 #include "support/scripted_console.hpp"
-#include "support/vterm_screen.hpp"
 
 namespace tasvenko {
 namespace {
