@@ -37,9 +37,9 @@ run: all
 
 test: deps-test
 	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
-	$(TEST_CMAKE) -DTASVENKO_WINDOWS_PROGRAM=
+	$(TEST_CMAKE)
 	$(CMAKE) --build build-test -j $(JOBS)
-	cd build-test && ctest --output-on-failure -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) -LE wine
 	@for part in $(filter-out $(SKIP),$(TEST_PARTS)); do $(MAKE) --no-print-directory test-$$part || exit 1; done
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 	$(MAKE) --no-print-directory lint
@@ -59,8 +59,8 @@ test-windows: deps-windows
 	$(WINDOWS_CMAKE) -DTASVENKO_TESTS=ON -DTASVENKO_WERROR=ON
 	$(CMAKE) --build build-windows -j $(JOBS)
 	cd build-windows && ctest --output-on-failure -j $(JOBS)
-	$(TEST_CMAKE) -DTASVENKO_WINDOWS_PROGRAM=$(CURDIR)/build-windows/tasvenko.exe
-	$(CMAKE) --build build-test -j $(JOBS) --target wine_e2e_tests
+	$(TEST_CMAKE)
+	$(CMAKE) --build build-test -j $(JOBS) --target e2e_tests
 	cd build-test && ctest --output-on-failure -j $(JOBS) -L wine
 
 windows: deps-mingw

@@ -28,7 +28,7 @@
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "shell/run_program.hpp"
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "figure_line.hpp"
-#include "support/pty_session.hpp"
+#include "support/pty/pty_session.hpp"
 
 namespace {
 

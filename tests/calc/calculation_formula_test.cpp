@@ -9,6 +9,7 @@
 #include "console/number/single_precision.hpp"
 #include "console/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
+#include "support/run_until_stop.hpp"
 
 namespace tasvenko {
 namespace {
@@ -96,12 +97,13 @@ constexpr FormulaCase formulaCases[] = {
 
 // The stored bits, or stopsWithOverflow.
 std::uint32_t storedBits(int screen, float first, float second) {
-    try {
-        return bitsOfFloat(storeSingle(calculationSpec(screen).formula(first, second)));
-    } catch (const ProgramStop& stop) {
-        EXPECT_EQ(stop.message, failure::overflow);
-        return stopsWithOverflow;
+    std::uint32_t bits = stopsWithOverflow;
+    const std::string stop = testing::runUntilStop(
+        [&] { bits = bitsOfFloat(storeSingle(calculationSpec(screen).formula(first, second))); });
+    if (!stop.empty()) {
+        EXPECT_EQ(stop, failure::overflow);
     }
+    return bits;
 }
 
 TEST(CalculationFormula, StoresTheBitsOfRoundingEachStepTo64Bits) {

@@ -1,20 +1,21 @@
-// One long session typed into the real program in a pseudo-terminal and run
-// headless on a scripted console: at every checkpoint the terminal, as libvterm
-// reads it back, must show exactly the frame the headless run last sent.
+// One long session typed into the program in a pseudo-terminal and run
+// headless on a scripted console: every screen and every editing key, and at
+// every checkpoint the terminal, as libvterm reads it back, must show exactly
+// the frame the headless run last sent.
 
 #include <gtest/gtest.h>
 
 #include "support/headless_run.hpp"
 #include "support/long_session.hpp"
 #include "support/output_language.hpp"
-#include "support/terminal_run.hpp"
+#include "support/pty/launcher.hpp"
 
 namespace tasvenko::testing {
 namespace {
 
 TEST(HeadlessAgreement, TerminalShowsTheHeadlessFrameAtEveryCheckpoint) {
     const KeyScript script = longSession();
-    TerminalRun run;
+    LaunchedRun run;
     std::size_t typed = 0;
     for (const Checkpoint& checkpoint : script.checkpoints()) {
         SCOPED_TRACE(checkpoint.name);
@@ -28,12 +29,13 @@ TEST(HeadlessAgreement, TerminalShowsTheHeadlessFrameAtEveryCheckpoint) {
         } else {
             ASSERT_EQ(expected.stop, failure::inputPastEnd) << "the script left the entries";
         }
-        EXPECT_TRUE(run.waitForModel(expected.shown))
-            << run.vterm.differences(expected.shown) << "terminal:\n"
+        EXPECT_TRUE(run.waitForFrame(expected.shown))
+            << run.missing(expected.shown) << "terminal:\n"
             << textPicture(run.vterm) << "headless:\n"
             << textPicture(expected.shown);
     }
     EXPECT_EQ(run.exitStatus(), 0);
+    SKIP_UNLESS_SHOWN(Shown::programOutput);
     EXPECT_EQ(foreignOutput(run.session.output), "");
 }
 

@@ -1,4 +1,4 @@
-// Ways of starting the real program that scripts, cron, service managers and
+// Ways of starting the program that scripts, cron, service managers and
 // editors use: standard streams closed, and a terminal on the standard streams
 // that is not the controlling terminal.
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/expected_screens.hpp"
-#include "support/restore_check.hpp"
-#include "support/terminal_run.hpp"
+#include "support/pty/launcher.hpp"
+#include "support/pty/restore_check.hpp"
 
 namespace tasvenko::testing {
 namespace {
@@ -43,16 +43,18 @@ class ClosedStandardStreams : public ::testing::TestWithParam<ClosedStreams> {};
 
 TEST_P(ClosedStandardStreams, EndWithTheStopOfAnEmptyInputOrADiscardedOutput) {
     const ClosedStreams& streams = GetParam();
+    if (streams.closed.size() == 3) SKIP_UNLESS_SHOWN(Shown::allStandardStreamsClosed);
     PtyOptions options;
     options.closedDescriptors = streams.closed;
-    TerminalRun run(options, streams.keys != nullptr);
+    LaunchedRun run(options, streams.keys != nullptr);
     if (streams.keys) run.type(streams.keys);
     EXPECT_EQ(run.exitStatus(), 255) << textPicture(run.vterm);
-    EXPECT_EQ(restoreDifferences(run), "");
     EXPECT_FALSE(anyRowHas(run.vterm, "Hit any key")) << textPicture(run.vterm);
     if (streams.shown) {
         EXPECT_TRUE(anyRowHas(run.vterm, streams.shown)) << textPicture(run.vterm);
     }
+    SKIP_UNLESS_SHOWN(Shown::programOutput);
+    EXPECT_EQ(restoreDifferences(run), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Closed, ClosedStandardStreams, ::testing::ValuesIn(closedStreamCases),
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Closed, ClosedStandardStreams, ::testing::ValuesIn(clos
 TEST(NoControllingTerminal, TheTerminalOnStandardInputServesAsIfItWereTheControllingOne) {
     PtyOptions options;
     options.withoutControllingTerminal = true;
-    TerminalRun run(options);
+    LaunchedRun run(options);
     // The second line of the first box is the program's own; only its colours count.
     const std::vector<MaskedCells> ownLine = {{6, 21, 41}};
     run.waitUntil(
@@ -74,6 +76,7 @@ TEST(NoControllingTerminal, TheTerminalOnStandardInputServesAsIfItWereTheControl
     expectShows(run.vterm, finishedMainMenu);
     run.type("10\r");
     EXPECT_EQ(run.exitStatus(), 0);
+    SKIP_UNLESS_SHOWN(Shown::programOutput);
     EXPECT_EQ(restoreDifferences(run), "");
 }
 

@@ -1,4 +1,4 @@
-// What the real program sends to its terminal: only the renderer's own
+// What the program sends to its terminal: only the renderer's own
 // sequences and glyphs, whatever the input holds; ASCII alone under a locale
 // that is not UTF-8; and nothing at all when there is no terminal.
 
@@ -9,17 +9,18 @@
 
 #include "support/headless_run.hpp"
 #include "support/output_language.hpp"
-#include "support/temp_file.hpp"
-#include "support/terminal_run.hpp"
-#include "support/unseen_run.hpp"
+#include "support/pty/launcher.hpp"
+#include "support/pty/temp_file.hpp"
+#include "support/pty/unseen_run.hpp"
 
 namespace tasvenko::testing {
 namespace {
 
 TEST(TerminalOutput, AsciiLocaleGivesTheStandInsAndNoByteAbove127) {
+    SKIP_UNLESS_SHOWN(Shown::environmentOfTheRun);
     PtyOptions options;
     options.environment = {"TERM=xterm-256color", "LANG=C", "LC_ALL=C"};
-    TerminalRun run(options);
+    LaunchedRun run(options);
     // Latin-1 input there: e acute and one half, typed into the menu's box.
     const KeyScript keys = KeyScript().enter().character("\xe9", 130).character("\xbd", 171);
     run.play(keys, 0, keys.keys().size());
@@ -38,6 +39,7 @@ TEST(TerminalOutput, AsciiLocaleGivesTheStandInsAndNoByteAbove127) {
 }
 
 TEST(TerminalOutput, ColoursAsTheTerminalAnnouncesThem) {
+    SKIP_UNLESS_SHOWN(Shown::environmentOfTheRun);
     struct Case {
         const char* term;
         const char* colorterm;
@@ -51,17 +53,18 @@ TEST(TerminalOutput, ColoursAsTheTerminalAnnouncesThem) {
         options.environment = {std::string("TERM=") + c.term,
                                std::string("COLORTERM=") + c.colorterm, "LANG=C.UTF-8",
                                "LC_ALL=C.UTF-8"};
-        TerminalRun run(options);
+        LaunchedRun run(options);
         const KeyScript keys = KeyScript().enter();
         run.play(keys, 0, keys.keys().size());
         const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
-        EXPECT_TRUE(run.waitForModel(menu)) << run.vterm.differences(menu);
+        EXPECT_TRUE(run.waitForFrame(menu)) << run.missing(menu);
         EXPECT_EQ(run.session.output.find("8;2;") != std::string::npos, c.truecolor);
         EXPECT_EQ(foreignOutput(run.session.output), "");
     }
 }
 
 TEST(TerminalOutput, RedirectedInputFullOfControlsNeverReachesTheTerminalRaw) {
+    SKIP_UNLESS_SHOWN(Shown::programOutput);
     // Escape sequences of every kind (colour, window title, alternate screen,
     // character set, reset, a C1 CSI, a cursor report request), control bytes
     // other than Enter and Ctrl-C, and bytes above 127.
@@ -74,7 +77,7 @@ TEST(TerminalOutput, RedirectedInputFullOfControlsNeverReachesTheTerminalRaw) {
     const TempFile keys(junk + "\r" + junk + "\r" + junk + "\r10\r");
     PtyOptions options;
     options.standardInputFile = keys.path();
-    TerminalRun run(options, false);
+    LaunchedRun run(options, false);
     EXPECT_EQ(run.exitStatus(), 0);
     EXPECT_EQ(foreignOutput(run.session.output), "");
 }
@@ -82,14 +85,14 @@ TEST(TerminalOutput, RedirectedInputFullOfControlsNeverReachesTheTerminalRaw) {
 TEST(TerminalOutput, WithoutATerminalAStopWritesItsLineAndABreakItsWord) {
     // The redirected runs elsewhere cover the exit and the end of the input;
     // here an overflow and a break.
-    UnseenRun overflow = runWithoutTerminal(builtProgram(), "\r1\r1E39\r");
+    UnseenRun overflow = launcher().runUnseen("\r1\r1E39\r", InputKind::file);
     EXPECT_EQ(overflow.exitStatus, 255);
     EXPECT_TRUE(std::regex_match(
         overflow.standardOutput,
         std::regex("\r\nOverflow in module TASVENKO at address [0-9A-F]{4}:[0-9A-F]{4}\r\n")))
         << overflow.standardOutput;
 
-    UnseenRun broken = runWithoutTerminal(builtProgram(), "\r1\r12\x03");
+    UnseenRun broken = launcher().runUnseen("\r1\r12\x03", InputKind::file);
     EXPECT_EQ(broken.exitStatus, 0);
     EXPECT_EQ(broken.standardOutput, "*Break*");
 }

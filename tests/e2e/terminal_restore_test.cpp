@@ -1,4 +1,4 @@
-// Every way the real program ends leaves the terminal as it was found, and a
+// Every way the program ends leaves the terminal as it was found, and a
 // suspension gives the terminal back until the program continues.
 
 #include <gtest/gtest.h>
@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include "support/headless_run.hpp"
-#include "support/restore_check.hpp"
+#include "support/pty/launcher.hpp"
+#include "support/pty/restore_check.hpp"
 
 namespace tasvenko::testing {
 namespace {
@@ -30,7 +31,9 @@ class TerminalRestore : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(TerminalRestore, TerminalIsAsBeforeAfterTheProgramEnds) {
     const WayOut& way = GetParam();
-    TerminalRun run;
+    if (way.signal) SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
+    SKIP_UNLESS_SHOWN(Shown::programOutput);
+    LaunchedRun run;
     run.type(way.keys);
     if (way.keyPrompt) {
         ASSERT_TRUE(run.waitUntil([](const VtermScreen& screen) {
@@ -83,11 +86,12 @@ constexpr FatalSignal fatalSignals[] = {
 class LastResort : public ::testing::TestWithParam<FatalSignal> {};
 
 TEST_P(LastResort, TheTerminalIsRestoredAndTheProgramDiesByTheSignal) {
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
     const int signal = GetParam().signal;
     PtyOptions options;
     options.environment.push_back(
         "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0");
-    TerminalRun run(options);
+    LaunchedRun run(options);
     run.type("\r1\r12");
     ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
     run.session.sendSignal(signal);
@@ -104,13 +108,14 @@ INSTANTIATE_TEST_SUITE_P(EveryFatalSignal, LastResort, ::testing::ValuesIn(fatal
                          });
 
 TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
+    SKIP_UNLESS_SHOWN(Shown::jobControl);
     PtyOptions options;
     options.jobControl = true;
-    TerminalRun run(options);
+    LaunchedRun run(options);
     const KeyScript keys = KeyScript().enter().line("1").type("12");
     run.play(keys, 0, keys.keys().size());
     const HeadlessFrame waiting = runHeadless(keys, keys.keys().size());
-    ASSERT_TRUE(run.waitForModel(waiting.shown)) << run.vterm.differences(waiting.shown);
+    ASSERT_TRUE(run.waitForFrame(waiting.shown)) << run.missing(waiting.shown);
 
     run.session.sendSignal(SIGTSTP);
     ASSERT_TRUE(run.session.waitStopped()) << "the program did not stop";
@@ -124,20 +129,21 @@ TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
     run.session.sendSignal(SIGCONT);
     ASSERT_TRUE(run.session.waitContinued());
     EXPECT_TRUE(run.waitForRawMode());
-    EXPECT_TRUE(run.waitForModel(waiting.shown)) << run.vterm.differences(waiting.shown);
+    EXPECT_TRUE(run.waitForFrame(waiting.shown)) << run.missing(waiting.shown);
 
     // The entry goes on where it was.
     const KeyScript more = KeyScript().enter().line("1").type("123").enter();
     run.type("3\r");
     const HeadlessFrame after = runHeadless(more, more.keys().size());
-    EXPECT_TRUE(run.waitForModel(after.shown)) << run.vterm.differences(after.shown);
+    EXPECT_TRUE(run.waitForFrame(after.shown)) << run.missing(after.shown);
 }
 
 TEST(Suspension, TerminatedWhileStoppedEndsRestored) {
+    SKIP_UNLESS_SHOWN(Shown::jobControl);
     // What a shell does for kill %1: SIGTERM, then SIGCONT so that it is seen.
     PtyOptions options;
     options.jobControl = true;
-    TerminalRun run(options);
+    LaunchedRun run(options);
     run.type("\r1\r12");
     ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
     run.session.sendSignal(SIGTSTP);
@@ -151,25 +157,27 @@ TEST(Suspension, TerminatedWhileStoppedEndsRestored) {
 }
 
 TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
     // Started straight under the terminal, the program's process group is
     // orphaned: the kernel does not stop it, and it must take the terminal
     // back at once rather than stay in cooked mode.
-    TerminalRun run;
+    LaunchedRun run;
     const KeyScript keys = KeyScript().enter().line("1").type("12");
     run.play(keys, 0, keys.keys().size());
     const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
-    ASSERT_TRUE(run.waitForModel(waiting));
+    ASSERT_TRUE(run.waitForFrame(waiting));
     run.session.sendSignal(SIGTSTP);
     run.settle();
     EXPECT_TRUE(run.waitForRawMode());
     run.type("3");
     const KeyScript more = KeyScript().enter().line("1").type("123");
     const TextScreen typed = runHeadless(more, more.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 
 TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput) {
-    TerminalRun run;
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
+    LaunchedRun run;
     run.type("\r1\r12");
     ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
     // The terminal stops reading; full redraws fill its buffer until the
@@ -188,13 +196,14 @@ TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput
 }
 
 TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
     // Frames given up while the terminal took nothing leave no trace: the
     // answer to the signal that stopped them redraws everything.
-    TerminalRun run;
+    LaunchedRun run;
     const KeyScript keys = KeyScript().enter().line("1").type("12");
     run.play(keys, 0, keys.keys().size());
     const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
-    ASSERT_TRUE(run.waitForModel(waiting));
+    ASSERT_TRUE(run.waitForFrame(waiting));
     for (int i = 0; i < 100; ++i) {
         run.session.sendSignal(SIGWINCH);
         usleep(2000);
@@ -204,7 +213,7 @@ TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     const TextScreen typed = runHeadless(more, more.keys().size()).shown;
     // (A frame given up halfway may end inside an escape sequence; the Esc
     // that starts the redraw cancels it, so the output is not checked here.)
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 
 TEST(HangUp, ClosedTerminalEndsTheProgramEvenWithHangUpIgnored) {
@@ -212,7 +221,7 @@ TEST(HangUp, ClosedTerminalEndsTheProgramEvenWithHangUpIgnored) {
         SCOPED_TRACE(ignored ? "SIGHUP ignored" : "SIGHUP caught");
         PtyOptions options;
         options.ignoreHangUp = ignored;
-        TerminalRun run(options);
+        LaunchedRun run(options);
         run.type("\r1\r12");
         ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
         run.session.hangUp();

@@ -1,4 +1,4 @@
-// Keys as a terminal delivers them to the real program: typed ahead while
+// Keys as a terminal delivers them to the program: typed ahead while
 // screens are drawn, pasted in bulk, a lone Esc, Alt with a letter, and an
 // escape sequence that arrives in two pieces.
 
@@ -10,17 +10,17 @@
 
 #include "console/text/cp437.hpp"
 #include "support/headless_run.hpp"
-#include "support/terminal_run.hpp"
+#include "support/pty/launcher.hpp"
 
 namespace tasvenko::testing {
 namespace {
 
 // The first box of screen 1 (row 8 from column 39), waiting with `typed` in it.
-TextScreen firstBoxWith(TerminalRun& run, const std::string& typed) {
+TextScreen firstBoxWith(LaunchedRun& run, const std::string& typed) {
     const KeyScript keys = KeyScript().enter().line("1").type(typed);
     run.play(keys, 0, keys.keys().size());
     TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(waiting)) << run.vterm.differences(waiting);
+    EXPECT_TRUE(run.waitForFrame(waiting)) << run.missing(waiting);
     return waiting;
 }
 
@@ -53,14 +53,14 @@ TEST(Typing, AWholeSessionTypedAtOnceIsReadInOrder) {
                                .line("2");
     std::string bytes;
     for (const ScriptKey& key : keys.keys()) bytes += key.bytes;
-    TerminalRun run;
+    LaunchedRun run;
     run.type(bytes);
     const TextScreen last = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(last)) << run.vterm.differences(last) << textPicture(run.vterm);
+    EXPECT_TRUE(run.waitForFrame(last)) << run.missing(last) << textPicture(run.vterm);
 }
 
 TEST(Typing, APasteGoesInGroupByGroupUpToTheLimitAndEachRefusedGroupBeeps) {
-    TerminalRun run;
+    LaunchedRun run;
     firstBoxWith(run, "");
     const std::size_t from = run.session.output.size();
     run.type(std::string(10000, '7'));
@@ -75,11 +75,14 @@ TEST(Typing, APasteGoesInGroupByGroupUpToTheLimitAndEachRefusedGroupBeeps) {
     EXPECT_GE(length, 240u);
     EXPECT_LE(length, 255u);
     const std::size_t refused = 10000 - length;
+    const std::size_t bellCount = bells(run.session.output, from);
     RecordProperty("line_length", static_cast<int>(length));
-    RecordProperty("bells", static_cast<int>(bells(run.session.output, from)));
-    EXPECT_GE(bells(run.session.output, from), (refused + 15) / 16);
-    EXPECT_LE(bells(run.session.output, from), refused);
+    RecordProperty("bells", static_cast<int>(bellCount));
 
+    SKIP_UNLESS_SHOWN(Shown::bell);
+    EXPECT_GE(bellCount, (refused + 15) / 16);
+    EXPECT_LE(bellCount, refused);
+    SKIP_UNLESS_SHOWN(Shown::terminalKeyBytes);
     // The next key is answered at once: Backspace takes one character off.
     run.type("\x7f");
     EXPECT_TRUE(run.waitUntil(
@@ -95,7 +98,7 @@ TEST(Typing, APasteGoesInGroupByGroupUpToTheLimitAndEachRefusedGroupBeeps) {
 }
 
 TEST(Typing, ALoneEscErasesTheLineWithinTheEscapeTimeOut) {
-    TerminalRun run;
+    LaunchedRun run;
     firstBoxWith(run, "999");
     const std::size_t from = run.session.output.size();
     const auto start = std::chrono::steady_clock::now();
@@ -109,21 +112,23 @@ TEST(Typing, ALoneEscErasesTheLineWithinTheEscapeTimeOut) {
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(answered).count()));
     const KeyScript keys = KeyScript().enter().line("1").type("999").escape();
     const TextScreen erased = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(erased)) << run.vterm.differences(erased);
+    EXPECT_TRUE(run.waitForFrame(erased)) << run.missing(erased);
 }
 
 TEST(Typing, AltWithALetterBeepsAndLeavesTheLine) {
-    TerminalRun run;
+    SKIP_UNLESS_SHOWN(Shown::bell);
+    LaunchedRun run;
     const TextScreen waiting = firstBoxWith(run, "12");
     const std::size_t from = run.session.output.size();
     run.type("\x1bx");
     EXPECT_TRUE(run.session.waitFor("\a", responseLimitMs, from));
     run.settle();
-    EXPECT_EQ(run.vterm.differences(waiting), "");
+    EXPECT_EQ(run.missing(waiting), "");
 }
 
 TEST(Typing, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
-    TerminalRun run;
+    SKIP_UNLESS_SHOWN(Shown::terminalKeyBytes);
+    LaunchedRun run;
     firstBoxWith(run, "12");
     for (std::string_view piece : {"\x1b", "[", "D"}) {
         run.type(piece);
@@ -132,22 +137,23 @@ TEST(Typing, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
     run.type("3");
     const KeyScript keys = KeyScript().enter().line("1").type("12").left().type("3");
     const TextScreen edited = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(edited)) << run.vterm.differences(edited);
+    EXPECT_TRUE(run.waitForFrame(edited)) << run.missing(edited);
     EXPECT_TRUE(TerminalRun::textAt(run.vterm, 8, 39, "13 "));
 }
 
 TEST(Typing, BackspaceIsTheTerminalsEraseCharacterOrCtrlH) {
+    SKIP_UNLESS_SHOWN(Shown::terminalKeyBytes);
     // With ^H as the erase character, 127 is a typed character (the house
     // symbol) and both 8 and Ctrl-Backspace's 127 keep their own meanings.
     PtyOptions options;
     options.eraseCharacter = 8;
-    TerminalRun run(options);
+    LaunchedRun run(options);
     firstBoxWith(run, "12");
     run.type("\x7f\x08");
     const KeyScript keys =
         KeyScript().enter().line("1").type("12").character("\x7f", 127).backspace();
     const TextScreen typed = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
     EXPECT_TRUE(TerminalRun::textAt(run.vterm, 8, 39, "12 "));
 }
 
@@ -159,23 +165,23 @@ TEST(Typing, EveryCharacterAbove127TypedAsUtf8ShowsAsItsGlyph) {
         keys.character(VtermScreen::utf8(cp437ToUnicode(static_cast<std::uint8_t>(code))),
                        static_cast<std::uint8_t>(code));
     }
-    TerminalRun run;
+    LaunchedRun run;
     run.play(keys, 0, keys.keys().size());
     const TextScreen typed = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 
 TEST(Typing, ControlKeysArriveAsKeysNotAsTerminalActions) {
     // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\\ would suspend, stop or
     // resume output, quote the next byte, discard output or quit if the
     // terminal acted on them; here they are typed (Ctrl-\\ moves right).
-    TerminalRun run;
+    LaunchedRun run;
     firstBoxWith(run, "");
     run.type("\x1a\x13\x11\x16\x0f\x1c");
     const KeyScript keys =
         KeyScript().enter().line("1").ctrl('z').ctrl('s').ctrl('q').ctrl('v').ctrl('o').right();
     const TextScreen typed = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
     EXPECT_TRUE(run.session.alive());
 }
 

@@ -1,11 +1,11 @@
-// The real program in windows of other sizes: resized during an entry, too
+// The program in windows of other sizes: resized during an entry, too
 // small for the screen, and larger than it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include "support/headless_run.hpp"
-#include "support/terminal_run.hpp"
+#include "support/pty/launcher.hpp"
 
 namespace tasvenko::testing {
 namespace {
@@ -32,22 +32,23 @@ std::string allText(const VtermScreen& screen) {
     return text;
 }
 
-void resizeBoth(TerminalRun& run, int rows, int columns) {
+void resizeBoth(LaunchedRun& run, int rows, int columns) {
     run.vterm.resize(rows, columns);
     run.session.resize(rows, columns);
 }
 
 TEST(WindowSize, ResizedDuringAnEntryRedrawsAndKeepsTheEntry) {
-    TerminalRun run;
+    SKIP_UNLESS_SHOWN(Shown::resizeDuringTheRun);
+    LaunchedRun run;
     const KeyScript before = KeyScript().enter().line("1").type("12");
     run.play(before, 0, before.keys().size());
     const TextScreen waiting = runHeadless(before, before.keys().size()).shown;
-    ASSERT_TRUE(run.waitForModel(waiting)) << run.vterm.differences(waiting);
+    ASSERT_TRUE(run.waitForFrame(waiting)) << run.missing(waiting);
 
     resizeBoth(run, 30, 100);
     EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
-        return screen.differences(waiting).empty() && drawnOutside(screen).empty();
-    })) << run.vterm.differences(waiting)
+        return LaunchedRun::missingIn(screen, waiting).empty() && drawnOutside(screen).empty();
+    })) << run.missing(waiting)
         << drawnOutside(run.vterm);
 
     resizeBoth(run, 20, 60);
@@ -62,50 +63,54 @@ TEST(WindowSize, ResizedDuringAnEntryRedrawsAndKeepsTheEntry) {
     resizeBoth(run, 25, 80);
     const KeyScript after = KeyScript().enter().line("1").type("123");
     const TextScreen typed = runHeadless(after, after.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 
 TEST(WindowSize, WindowSignalWithoutChangeRedrawsEverything) {
-    TerminalRun run;
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
+    LaunchedRun run;
     const KeyScript keys = KeyScript().enter();
     run.play(keys, 0, keys.keys().size());
     const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
-    ASSERT_TRUE(run.waitForModel(menu));
+    ASSERT_TRUE(run.waitForFrame(menu));
     run.vterm.feed("\x1b[0m\x1b[H\x1b[2J");
     // The kernel signals only real changes: send it as a window manager may.
     run.session.sendSignal(SIGWINCH);
-    EXPECT_TRUE(run.waitForModel(menu)) << run.vterm.differences(menu);
+    EXPECT_TRUE(run.waitForFrame(menu)) << run.missing(menu);
 }
 
 TEST(WindowSize, LargerTerminalShowsTheScreenAtTheTopLeftOnly) {
-    TerminalRun run(terminalOfSize(43, 132));
+    LaunchedRun run(terminalOfSize(43, 132));
     const KeyScript keys = KeyScript().enter().line("4").line("1").type("4");
     run.play(keys, 0, keys.keys().size());
     const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(waiting)) << run.vterm.differences(waiting);
+    EXPECT_TRUE(run.waitForFrame(waiting)) << run.missing(waiting);
     EXPECT_EQ(drawnOutside(run.vterm), "");
 }
 
 TEST(WindowSize, StartedTooSmallShowsTheNoticeUntilTheWindowFits) {
-    TerminalRun run(terminalOfSize(20, 60));
-    EXPECT_TRUE(run.waitUntil([](const VtermScreen& screen) {
-        return allText(screen).find("60x20") != std::string::npos;
-    })) << textPicture(run.vterm);
+    LaunchedRun run(terminalOfSize(20, 70));
+    EXPECT_TRUE(
+        run.waitForText(1, 1, "tasvenko needs a terminal of at least 80x25; this one is 70x20."))
+        << textPicture(run.vterm);
+    EXPECT_FALSE(run.vterm.cursorVisible());
+    SKIP_UNLESS_SHOWN(Shown::resizeDuringTheRun);
     resizeBoth(run, 25, 80);
     const TextScreen title = runHeadless(KeyScript(), 0).shown;
-    EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);
+    EXPECT_TRUE(run.waitForFrame(title)) << run.missing(title);
 }
 
 TEST(WindowSize, TerminalWithoutASizeIsTakenAs80x25) {
     PtyOptions options;
     options.reportedSize = std::make_pair(0, 0);
-    TerminalRun run(options);
+    LaunchedRun run(options);
     const TextScreen title = runHeadless(KeyScript(), 0).shown;
-    EXPECT_TRUE(run.waitForModel(title)) << run.vterm.differences(title);
+    EXPECT_TRUE(run.waitForFrame(title)) << run.missing(title);
 }
 
 TEST(WindowSize, AStormOfWindowSignalsLosesNoKey) {
-    TerminalRun run;
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
+    LaunchedRun run;
     const KeyScript before = KeyScript().enter().line("1");
     run.play(before, 0, before.keys().size());
     for (int i = 0; i < 3000; ++i) {
@@ -114,7 +119,7 @@ TEST(WindowSize, AStormOfWindowSignalsLosesNoKey) {
     }
     const KeyScript after = KeyScript().enter().line("1").type("33333");
     const TextScreen typed = runHeadless(after, after.keys().size()).shown;
-    EXPECT_TRUE(run.waitForModel(typed)) << run.vterm.differences(typed);
+    EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 
 }  // namespace

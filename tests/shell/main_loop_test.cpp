@@ -50,8 +50,8 @@ TEST(MainLoop, SelectionsOneToNineStartTheirCalculationScreens) {
         SCOPED_TRACE(c.selection);
         ProgramRun run(afterTitle(c.selection));  // the keys end in the screen's first entry
         run.runUntilStop();
-        ASSERT_TRUE(run.stop);
-        EXPECT_EQ(run.stop->message, "Input past end of file");
+        ASSERT_NE(run.stop, "");
+        EXPECT_EQ(run.stop, "Input past end of file");
         EXPECT_EQ(run.location(), c.place);
         EXPECT_EQ(run.screen().rowText(6).substr(c.panelColumn - 1, 45), c.title);
         EXPECT_EQ(run.screen().beepCount(), 0);  // no notice
@@ -64,7 +64,7 @@ TEST(MainLoop, OtherSelectionsBringTheNotice) {
         SCOPED_TRACE(::testing::PrintToString(selection));
         ProgramRun run(afterTitle(selection));  // the keys end at the notice's entry
         run.runUntilStop();
-        ASSERT_TRUE(run.stop);
+        ASSERT_NE(run.stop, "");
         EXPECT_EQ(run.location(), noticePlace);
         EXPECT_EQ(run.screen().rowText(11).substr(17, 40),
                   "You must select 1-10 from the MAIN MENU.");
@@ -204,7 +204,7 @@ TEST(MainLoopStops, RedirectedOutputGetsTheExactBytes) {
             run.runUntilStop();
             const std::string before = testing::textPicture(run.screen());
             const int readsBefore = run.scripted.keys.reads;
-            EXPECT_EQ(runEndSequence(run.console(), *run.stop), c.status);
+            EXPECT_EQ(runEndSequence(run.console(), run.stopCaught()), c.status);
             EXPECT_EQ(run.scripted.out.str(), c.bytes);
             EXPECT_EQ(testing::textPicture(run.screen()), before);
             EXPECT_EQ(run.scripted.keys.reads, readsBefore);

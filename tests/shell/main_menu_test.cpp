@@ -24,7 +24,7 @@ void expectFinishedMainMenu(const TextScreen& screen) {
 TEST(MainMenu, FinishedScreenWaitsInTheEntryBox) {
     ProgramRun run("\r");  // the keys end at the menu's entry
     run.runUntilStop();
-    ASSERT_TRUE(run.stop);
+    ASSERT_NE(run.stop, "");
     expectFinishedMainMenu(run.screen());
     expectFinishedMainMenu(run.scripted.display.last);
 }
@@ -32,7 +32,7 @@ TEST(MainMenu, FinishedScreenWaitsInTheEntryBox) {
 TEST(MainMenu, IsDrawnAfreshAfterTheNotice) {
     ProgramRun run("\r1.5\r\r");
     run.runUntilStop();
-    ASSERT_TRUE(run.stop);
+    ASSERT_NE(run.stop, "");
     expectFinishedMainMenu(run.screen());
 }
 
@@ -81,7 +81,7 @@ const std::string wrongSelectionNotice = joinRows({
 TEST(WrongSelectionNotice, BlueScreenWithABeepWaitsAfterItsPrompt) {
     ProgramRun run("\r1.5\r");  // the keys end at the notice's entry
     run.runUntilStop();
-    ASSERT_TRUE(run.stop);
+    ASSERT_NE(run.stop, "");
     const TextScreen& screen = run.screen();
     EXPECT_EQ(textPicture(screen), wrongSelectionNotice);
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(colourRuns(screen, row), "1F*80") << row;

@@ -17,7 +17,7 @@ TEST(TitleScreen, FinishedScreenWaitsAfterContinue) {
     ProgramRun run("");  // the keys end at the title's entry
     run.runUntilStop();
 
-    ASSERT_TRUE(run.stop);
+    ASSERT_NE(run.stop, "");
     expectShows(run.screen(), finishedTitleScreen);
     EXPECT_EQ(run.screen().foreground(), 15);
     EXPECT_EQ(run.screen().background(), 1);

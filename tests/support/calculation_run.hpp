@@ -9,6 +9,7 @@
 #include "calc/calculation_screen.hpp"
 #include "calc/calculations.hpp"
 #include "console/text/program_stop.hpp"
+#include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko::testing {
@@ -31,12 +32,10 @@ struct CalculationRun {
 inline CalculationRun runCalculation(int number, std::string_view typed) {
     ScriptedConsole scripted(typed);
     CalculationRun run;
-    try {
+    run.stop = runUntilStop([&] {
         CalculationScreen(scripted.console, calculationSpec(number));
         run.returned = true;
-    } catch (const ProgramStop& stop) {
-        run.stop = stop.message;
-    }
+    });
     run.screen = scripted.console.screen;
     run.bells = scripted.display.bells;
     return run;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/screen/text_screen.hpp"
+#include "support/pty/vterm_screen.hpp"
 #include "support/screen_picture.hpp"
-#include "support/vterm_screen.hpp"
 
 namespace tasvenko::testing {
 
@@ -50,10 +50,5 @@ struct MaskedCells {
 // The screen model shows the expected screen: its characters, the colours of
 // every row and the cursor.
 void expectShows(const TextScreen& screen, const ExpectedScreen& expected);
-// A terminal shows it at its top left, with the cursor visible where expected.
-bool shows(const VtermScreen& screen, const ExpectedScreen& expected,
-           const std::vector<MaskedCells>& masked = {});
-void expectShows(const VtermScreen& screen, const ExpectedScreen& expected,
-                 const std::vector<MaskedCells>& masked = {});
 
 }  // namespace tasvenko::testing

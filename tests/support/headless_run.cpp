@@ -2,6 +2,7 @@
 
 #include "shell/main_loop.hpp"
 #include "shell/run_program.hpp"
+#include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko::testing {
@@ -10,12 +11,10 @@ HeadlessFrame runHeadless(const KeyScript& script, std::size_t keyCount) {
     ScriptedConsole scripted;
     for (std::size_t i = 0; i < keyCount; ++i) scripted.keys.press(script.keys()[i].key);
     HeadlessFrame frame;
-    try {
+    frame.stop = runUntilStop([&] {
         MainLoop(scripted.console);
         frame.ended = true;
-    } catch (const ProgramStop& stop) {
-        frame.stop = stop.isBreak ? std::string(breakText) : stop.message;
-    }
+    });
     frame.shown = scripted.display.last;
     return frame;
 }

@@ -2,12 +2,13 @@
 // The whole program on a scripted console: run to its end as every platform
 // runs it, or only until a stop, to look at the screen the stop found.
 
-#include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/run_program.hpp"
+#include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko::testing {
@@ -18,11 +19,11 @@ struct ProgramRun {
 
     // Runs until the exit or a stop; the screen is left as the stop found it.
     void runUntilStop() {
-        try {
-            MainLoop(console());
-        } catch (const ProgramStop& caught) {
-            stop = caught;
-        }
+        stop = testing::runUntilStop([this] { MainLoop(console()); });
+    }
+    // The stop it ended with, for the end sequence.
+    ProgramStop stopCaught() const {
+        return stop == breakText ? ProgramStop{"", true} : ProgramStop{stop, false};
     }
 
     // Runs as every platform runs it and gives the exit status.
@@ -33,7 +34,7 @@ struct ProgramRun {
     std::string location() { return locationText(scripted.console.location); }
 
     ScriptedConsole scripted;
-    std::optional<ProgramStop> stop;
+    std::string stop;  // the stop's text, "" when the main loop returned
 };
 
 }  // namespace tasvenko::testing

@@ -3,6 +3,7 @@
 #include "console/io/console.hpp"
 #include "console/io/null_display.hpp"
 #include "shell/main_menu.hpp"
+#include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko::testing {
@@ -13,10 +14,7 @@ void drawSampleMainMenu(TextScreen& screen) {
     ScriptedKeys keys;
     NullDisplay display;
     Console console(keys, display);
-    try {
-        MainMenu(console);
-    } catch (const ProgramStop&) {
-    }
+    runUntilStop([&] { MainMenu(console); });
     screen = console.screen;
     screen.setCursorShape(CursorShape::underline);
 }

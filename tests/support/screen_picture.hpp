@@ -2,7 +2,8 @@
 // Screens as reviewable text, for comparisons with hand-written expectations:
 // the characters one line per row, each row ended by '|' so that trailing
 // blanks show, and each row's colours as runs ("1F*80", "31*9 70*45 31*26").
-// The same pictures are made of the screen model and of what a terminal shows.
+// The same pictures are made of the screen model and of what a terminal shows
+// (support/pty/terminal_pictures.hpp).
 // Code page 437 box codes are drawn as ASCII look-alikes: 205 '=', 186 'H',
 // 201 '<', 187 '>', 200 '[', 188 ']'; other codes above 126 and below 32 as '?'.
 // A terminal's colours that are no PC colours (its defaults) show as "??".
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "console/screen/text_screen.hpp"
-#include "support/vterm_screen.hpp"
+#include "support/pty/vterm_screen.hpp"
 
 namespace tasvenko::testing {
 
@@ -32,11 +33,8 @@ std::string colourRuns(const CellAt& cellAt, int row);
 std::string colourPicture(const CellAt& cellAt);
 
 std::string textPicture(const TextScreen& screen);
-std::string textPicture(const VtermScreen& screen);  // its top left 80x25
 std::string colourRuns(const TextScreen& screen, int row);
-std::string colourRuns(const VtermScreen& screen, int row);
 std::string colourPicture(const TextScreen& screen);  // the runs of every row
-std::string colourPicture(const VtermScreen& screen);
 
 // Expected screens are written as 25 lines of 80 characters followed by '|'.
 std::string joinRows(const std::vector<std::string>& rows);

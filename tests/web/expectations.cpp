@@ -24,6 +24,7 @@
 #include "shell/run_program.hpp"
 #include "support/expected_screens.hpp"
 #include "support/long_session.hpp"
+#include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko::testing {
@@ -253,12 +254,7 @@ struct HeadlessScript {
 std::string stopOf(const std::vector<Key>& keys) {
     ScriptedConsole scripted;
     for (Key key : keys) scripted.keys.press(key);
-    try {
-        MainLoop(scripted.console);
-    } catch (const ProgramStop& stop) {
-        return stop.isBreak ? std::string(breakText) : stop.message;
-    }
-    return "";
+    return runUntilStop([&] { MainLoop(scripted.console); });
 }
 
 HeadlessScript runScript(const std::vector<Key>& keys) {

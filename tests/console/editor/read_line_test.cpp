@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "console/editor/entry_text.hpp"
+#include "support/hex_bytes.hpp"
+#include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 
 namespace tasvenko {
 namespace {
 
+using testing::hexBytes;
+using testing::runUntilStop;
 using testing::ScriptedConsole;
 using testing::ScriptedKeys;
 
@@ -43,16 +47,6 @@ void script(ScriptedKeys& keys, const std::vector<Step>& steps) {
             keys.type(step.typed);
         }
     }
-}
-
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", c);
-        out += buffer;
-    }
-    return out;
 }
 
 std::string padded(std::string text) {
@@ -155,8 +149,8 @@ TEST(LineEntryKeys, EditingKeys) {
         fresh.keys.stopTyping();
         fresh.keys.type("\r");
         const Text entry = readLine(fresh.console, "");
-        EXPECT_EQ(hex(entry), hex(k.entry));
-        EXPECT_EQ(hex(fresh.display.last.rowText(10)), hex(padded(k.shown)));
+        EXPECT_EQ(hexBytes(entry), hexBytes(k.entry));
+        EXPECT_EQ(hexBytes(fresh.display.last.rowText(10)), hexBytes(padded(k.shown)));
         EXPECT_EQ(fresh.display.last.cursorRow(), 10);
         EXPECT_EQ(fresh.display.last.cursorColumn(), k.cursorColumn);
         EXPECT_EQ(fresh.display.bells, 0);
@@ -203,7 +197,7 @@ const WordCase wordCases[] = {
 
 TEST(LineEntryWords, WordMovesStopAtStartsOfWords) {
     for (const WordCase& k : wordCases) {
-        SCOPED_TRACE(hex(k.line) + "from " + std::to_string(k.from));
+        SCOPED_TRACE(hexBytes(k.line) + "from " + std::to_string(k.from));
         for (bool withControlCode : {false, true}) {
             ScriptedConsole sc;
             sc.console.screen.clearScreen();
@@ -574,11 +568,11 @@ const QuoteCase quoteCases[] = {
 
 TEST(EntryText, QuotesCommasAndBlanks) {
     for (const QuoteCase& k : quoteCases) {
-        SCOPED_TRACE(hex(k.line));
+        SCOPED_TRACE(hexBytes(k.line));
         const std::optional<Text> entry = entryTextOf(k.line);
         ASSERT_EQ(entry.has_value(), k.accepted);
         if (entry) {
-            EXPECT_EQ(hex(*entry), hex(k.entry));
+            EXPECT_EQ(hexBytes(*entry), hexBytes(k.entry));
         }
     }
 }
@@ -622,12 +616,7 @@ TEST_F(EntryFixture, CtrlCMovesToTheEndDiscardsTypeAheadAndBreaks) {
         script(fresh.keys, {"abcd", KeyCode::home, KeyCode::insert, "X"});
         fresh.keys.press(breakKey);
         fresh.keys.type("typed ahead\r");
-        try {
-            readLine(fresh.console, "");
-            FAIL() << "no stop";
-        } catch (const ProgramStop& stop) {
-            EXPECT_TRUE(stop.isBreak);
-        }
+        EXPECT_EQ(runUntilStop([&] { readLine(fresh.console, ""); }), breakText);
         const TextScreen& screen = fresh.console.screen;
         EXPECT_EQ(screen.rowText(10), padded("Xabcd"));
         EXPECT_EQ(screen.cursorColumn(), 6);
@@ -639,13 +628,7 @@ TEST_F(EntryFixture, CtrlCMovesToTheEndDiscardsTypeAheadAndBreaks) {
 
 TEST_F(EntryFixture, EndOfInputStopsWithInputPastEndOfFile) {
     script(sc.keys, {"abc", KeyCode::home});
-    try {
-        readLine(sc.console, "");
-        FAIL() << "no stop";
-    } catch (const ProgramStop& stop) {
-        EXPECT_FALSE(stop.isBreak);
-        EXPECT_EQ(stop.message, "Input past end of file");
-    }
+    EXPECT_EQ(runUntilStop([&] { readLine(sc.console, ""); }), "Input past end of file");
     EXPECT_EQ(screen().rowText(10), padded("abc"));
     EXPECT_EQ(screen().cursorColumn(), 4);
 }
@@ -705,11 +688,10 @@ TEST(LineEntryRandom, InvariantsHoldAfterEveryKey) {
     checked.screen.clearScreen();
     checked.screen.moveCursor(1 + static_cast<int>(random() % 25),
                               1 + static_cast<int>(random() % 80));
-    try {
-        for (;;) EXPECT_LE(readLine(checked, "> ").size(), 255u);
-    } catch (const ProgramStop& stop) {
-        EXPECT_EQ(stop.message, "Input past end of file");
-    }
+    EXPECT_EQ(runUntilStop([&] {
+                  for (;;) EXPECT_LE(readLine(checked, "> ").size(), 255u);
+              }),
+              "Input past end of file");
     EXPECT_GT(checking.checked, 3000);
 }
 

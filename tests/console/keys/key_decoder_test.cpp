@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/keys/key_name.hpp"
+#include "support/hex_bytes.hpp"
 
 namespace tasvenko {
 
@@ -19,6 +20,7 @@ void PrintTo(Key key, std::ostream* out) {
 namespace {
 
 using Keys = std::vector<Key>;
+using testing::hexBytes;
 
 constexpr Key none = Key::of(KeyCode::noCharacter);
 constexpr Key esc = Key::character(27);
@@ -30,16 +32,6 @@ constexpr Key code(std::uint8_t c) {
 }
 constexpr Key of(KeyCode keyCode) {
     return Key::of(keyCode);
-}
-
-std::string hex(std::string_view bytes) {
-    std::string text;
-    for (unsigned char b : bytes) {
-        char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%02x ", b);
-        text += buffer;
-    }
-    return text;
 }
 
 void feed(KeyDecoder& decoder, std::string_view bytes) {
@@ -156,7 +148,7 @@ TEST(KeyDecoderTest, SequencesOfEachTerminalFamily) {
         {"\x1b[@", none},
     };
     for (const SequenceCase& row : cases) {
-        SCOPED_TRACE(hex(row.bytes));
+        SCOPED_TRACE(hexBytes(row.bytes));
         EXPECT_EQ(decode(std::string(row.bytes) + "x"), (Keys{row.key, chr('x')}));
     }
 }
@@ -220,7 +212,7 @@ TEST(KeyDecoderTest, EscAloneAltCombinationsAndCutSequences) {
         {"\x1b\x1b[1\r", false, {none, code(13)}},
     };
     for (const KeysCase& row : cases) {
-        SCOPED_TRACE(hex(row.bytes) + (row.timedOut ? "+ time-out" : ""));
+        SCOPED_TRACE(hexBytes(row.bytes) + (row.timedOut ? "+ time-out" : ""));
         EXPECT_EQ(decode(row.bytes, row.timedOut), row.keys);
     }
 }
@@ -300,7 +292,7 @@ TEST(KeyDecoderTest, Utf8CharactersAndMalformedInput) {
         {"\xff\xfe", false, {none, none}},
     };
     for (const KeysCase& row : cases) {
-        SCOPED_TRACE(hex(row.bytes) + (row.timedOut ? "+ time-out" : ""));
+        SCOPED_TRACE(hexBytes(row.bytes) + (row.timedOut ? "+ time-out" : ""));
         EXPECT_EQ(decode(row.bytes, row.timedOut), row.keys);
     }
 }
@@ -316,7 +308,7 @@ TEST(KeyDecoderTest, Latin1WhenNotUtf8) {
         {"\x1b\xe9", false, {none}},              // Alt-é
     };
     for (const KeysCase& row : cases) {
-        SCOPED_TRACE(hex(row.bytes));
+        SCOPED_TRACE(hexBytes(row.bytes));
         EXPECT_EQ(decode(row.bytes, row.timedOut, KeyDecoder(127, false)), row.keys);
     }
 }
@@ -338,7 +330,7 @@ TEST(KeyDecoderTest, EndlessSequencesAreConsumedAsOneKey) {
         {"\x1b[" + repeatedModifier + "5C", false, {none}},
     };
     for (const KeysCase& row : cases) {
-        SCOPED_TRACE(hex(row.bytes.substr(0, 8)) + "... " + std::to_string(row.bytes.size()) +
+        SCOPED_TRACE(hexBytes(row.bytes.substr(0, 8)) + "... " + std::to_string(row.bytes.size()) +
                      " bytes");
         EXPECT_EQ(decode(row.bytes, row.timedOut), row.keys);
     }
@@ -356,7 +348,7 @@ TEST(KeyDecoderTest, PendingAndAwaitingMore) {
     EXPECT_FALSE(decoder.hasPending());
 
     for (std::string_view partial : {"\x1b", "\x1b[", "\x1b[1;", "\x1bO", "\x1b[[", "\xe2\x94"}) {
-        SCOPED_TRACE(hex(partial));
+        SCOPED_TRACE(hexBytes(partial));
         feed(decoder, partial);
         EXPECT_TRUE(decoder.hasPending());
         EXPECT_TRUE(decoder.awaitingMore());
@@ -377,7 +369,7 @@ TEST(KeyDecoderTest, DiscardDropsKeysAndUnfinishedSequences) {
     for (std::string_view typedAhead : {"ab\x1b[1", "\x1b", "x\xe2\x94",
                                         "\x1b[1;11111111111111111111"
                                         "111111111111111111111"}) {
-        SCOPED_TRACE(hex(typedAhead));
+        SCOPED_TRACE(hexBytes(typedAhead));
         KeyDecoder decoder;
         feed(decoder, typedAhead);
         decoder.discard();

@@ -5,16 +5,18 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "console/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
+#include "support/run_until_stop.hpp"
 
 namespace tasvenko {
 namespace {
+
+using testing::runUntilStop;
 
 struct Parts {
     bool negative;
@@ -26,16 +28,6 @@ void expectParts(Extended value, Parts expected) {
     EXPECT_EQ(value.negative(), expected.negative);
     EXPECT_EQ(value.significand(), expected.significand) << std::hex << value.significand();
     EXPECT_EQ(value.exponent(), expected.exponent);
-}
-
-// The message of the stop that the computation raises, or "" when it finishes.
-std::string stopMessage(const std::function<void()>& compute) {
-    try {
-        compute();
-    } catch (const ProgramStop& stop) {
-        return stop.message;
-    }
-    return "";
 }
 
 constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
@@ -111,18 +103,18 @@ TEST(Extended, RoundsEachOperationToNearestTiesToEven) {
 
 TEST(Extended, InvalidOperationsAndDivisionByZeroStop) {
     const Extended zero(0.0f), negativeZero(-0.0f), plusOne(1.0f), minusOne(-1.0f);
-    EXPECT_EQ(stopMessage([&] { plusOne / zero; }), failure::divisionByZero);
-    EXPECT_EQ(stopMessage([&] { minusOne / negativeZero; }), failure::divisionByZero);
-    EXPECT_EQ(stopMessage([&] { zero / zero; }), failure::overflow);
-    EXPECT_EQ(stopMessage([&] { negativeZero / zero; }), failure::overflow);
-    EXPECT_EQ(stopMessage([&] { squareRoot(minusOne); }), failure::overflow);
-    EXPECT_EQ(stopMessage([&] { squareRoot(Extended(-0x1p-149f)); }), failure::overflow);
+    EXPECT_EQ(runUntilStop([&] { plusOne / zero; }), failure::divisionByZero);
+    EXPECT_EQ(runUntilStop([&] { minusOne / negativeZero; }), failure::divisionByZero);
+    EXPECT_EQ(runUntilStop([&] { zero / zero; }), failure::overflow);
+    EXPECT_EQ(runUntilStop([&] { negativeZero / zero; }), failure::overflow);
+    EXPECT_EQ(runUntilStop([&] { squareRoot(minusOne); }), failure::overflow);
+    EXPECT_EQ(runUntilStop([&] { squareRoot(Extended(-0x1p-149f)); }), failure::overflow);
     for (double value :
          {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
           std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(stopMessage([&] { Extended{value}; }), failure::overflow);
-        EXPECT_EQ(stopMessage([&] { Extended{static_cast<float>(value)}; }), failure::overflow);
+        EXPECT_EQ(runUntilStop([&] { Extended{value}; }), failure::overflow);
+        EXPECT_EQ(runUntilStop([&] { Extended{static_cast<float>(value)}; }), failure::overflow);
     }
 }
 

@@ -13,25 +13,19 @@
 
 #include "console/number/decimal_to_double.hpp"
 #include "console/text/program_stop.hpp"
+#include "support/hex_bytes.hpp"
+#include "support/run_until_stop.hpp"
 
 namespace tasvenko {
 namespace {
+
+using testing::hexBytes;
+using testing::runUntilStop;
 
 std::uint64_t bitsOf(double value) {
     std::uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
-}
-
-std::string hexBytes(const std::string& text) {
-    std::string hex;
-    for (unsigned char c : text) {
-        static const char digits[] = "0123456789abcdef";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-        hex += ' ';
-    }
-    return hex;
 }
 
 // What parseNumber did: a value, or the message of the stop it raised.
@@ -41,12 +35,10 @@ struct Outcome {
 };
 
 Outcome outcomeOf(const std::string& text) {
-    try {
-        return {parseNumber(text), ""};
-    } catch (const ProgramStop& stop) {
-        EXPECT_FALSE(stop.isBreak);
-        return {std::nullopt, stop.message};
-    }
+    Outcome outcome;
+    outcome.stop = runUntilStop([&] { outcome.value = parseNumber(text); });
+    EXPECT_NE(outcome.stop, breakText);
+    return outcome;
 }
 
 struct Case {

@@ -9,6 +9,7 @@
 
 #include "console/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
+#include "support/run_until_stop.hpp"
 
 namespace tasvenko {
 namespace {
@@ -17,12 +18,7 @@ constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
 
 // The message of the stop that storing the value raises, or "" when it is stored.
 std::string stopMessage(Extended value) {
-    try {
-        storeSingle(value);
-    } catch (const ProgramStop& stop) {
-        return stop.message;
-    }
-    return "";
+    return testing::runUntilStop([&] { storeSingle(value); });
 }
 
 Extended withSign(bool negative, Extended value) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/text/program_stop.hpp"
+#include "support/run_until_stop.hpp"
 
 namespace tasvenko {
 namespace {
@@ -124,14 +125,11 @@ TEST(TextScreen, ArgumentsOutOfRangeStopWithIllegalFunctionCall) {
     TextScreen s;
     s.moveCursor(25, 80);  // accepted
     const std::pair<int, int> badMoves[] = {{26, 1}, {0, 1}, {1, 0}, {1, 81}, {-1, 5}};
-    for (auto [row, column] : badMoves) {
-        try {
-            s.moveCursor(row, column);
-            ADD_FAILURE() << row << "," << column << " accepted";
-        } catch (const ProgramStop& stop) {
-            EXPECT_EQ(stop.message, "Illegal function call");
-            EXPECT_FALSE(stop.isBreak);
-        }
+    for (const auto& [row, column] : badMoves) {
+        EXPECT_EQ(
+            testing::runUntilStop([&, row = row, column = column] { s.moveCursor(row, column); }),
+            "Illegal function call")
+            << row << "," << column << " accepted";
     }
     EXPECT_THROW(s.setColors(32, 0), ProgramStop);
     EXPECT_THROW(s.setColors(0, 16), ProgramStop);

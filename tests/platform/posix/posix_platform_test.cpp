@@ -14,8 +14,8 @@
 
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
-#include "support/pty_pair.hpp"
-#include "support/vterm_screen.hpp"
+#include "support/pty/pty_pair.hpp"
+#include "support/pty/vterm_screen.hpp"
 
 namespace tasvenko {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 namespace tasvenko {
 namespace {

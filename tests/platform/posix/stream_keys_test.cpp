@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_file.hpp"
+#include "support/pty/temp_file.hpp"
 
 namespace tasvenko {
 namespace {

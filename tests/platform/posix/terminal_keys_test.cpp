@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/io/forced_end.hpp"
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 namespace tasvenko {
 namespace {

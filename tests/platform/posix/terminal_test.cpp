@@ -13,7 +13,7 @@
 #include "platform/posix/last_resort_handlers.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 namespace tasvenko {
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/terminal/sequences.hpp"
 #include "platform/terminal/sgr.hpp"
 #include "support/output_language.hpp"
+#include "support/pty/vterm_screen.hpp"
 #include "support/sample_screens.hpp"
-#include "support/vterm_screen.hpp"
 
 namespace tasvenko {
 namespace {

@@ -11,10 +11,10 @@
 #include "platform/posix/terminal.hpp"
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/sequences.hpp"
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
+#include "support/pty/vterm_screen.hpp"
 #include "support/sample_screens.hpp"
 #include "support/scripted_console.hpp"
-#include "support/vterm_screen.hpp"
 
 namespace tasvenko {
 namespace {

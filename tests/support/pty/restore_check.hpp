@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/terminal_run.hpp"
+#include "support/pty/terminal_run.hpp"
 
 namespace tasvenko::testing {
 

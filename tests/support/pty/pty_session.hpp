@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 namespace tasvenko::testing {
 
@@ -36,6 +36,9 @@ struct PtyOptions {
     std::optional<std::string> standardOutputFile;
     // The terminal's erase character (VERASE), when not the usual 127.
     std::optional<unsigned char> eraseCharacter;
+    // Ctrl-\ and Ctrl-Z are plain keys (`stty quit undef susp undef`), for a
+    // program that leaves the terminal's signal characters on.
+    bool plainQuitAndSuspendKeys = false;
     // Standard output is a pipe whose reading end is already closed.
     bool standardOutputClosedPipe = false;
     // Run the program in its own foreground process group (see above).

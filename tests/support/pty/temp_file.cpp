@@ -1,4 +1,4 @@
-#include "support/temp_file.hpp"
+#include "support/pty/temp_file.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

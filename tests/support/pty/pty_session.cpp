@@ -1,4 +1,4 @@
-#include "support/pty_session.hpp"
+#include "support/pty/pty_session.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -58,9 +58,13 @@ PtySession::PtySession(const std::string& program, PtyOptions options)
     if (shared == MAP_FAILED) throw std::runtime_error("mmap failed");
     execTime_ = static_cast<volatile long long*>(shared);
     *execTime_ = 0;
-    if (options.eraseCharacter) {
+    if (options.eraseCharacter || options.plainQuitAndSuspendKeys) {
         termios settings = pty_.settings();
-        settings.c_cc[VERASE] = *options.eraseCharacter;
+        if (options.eraseCharacter) settings.c_cc[VERASE] = *options.eraseCharacter;
+        if (options.plainQuitAndSuspendKeys) {
+            settings.c_cc[VQUIT] = _POSIX_VDISABLE;
+            settings.c_cc[VSUSP] = _POSIX_VDISABLE;
+        }
         tcsetattr(pty_.slave, TCSANOW, &settings);
     }
     // The settings the program will find, read before it can change them.

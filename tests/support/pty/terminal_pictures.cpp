@@ -1,12 +1,8 @@
-// The pictures of what a terminal shows (libvterm's screen) and their
-// comparison with the expected screens; apart from the screen model's, as the
-// Windows build's unit tests have no terminal emulator.
+#include "support/pty/terminal_pictures.hpp"
+
 #include <gtest/gtest.h>
 
 #include "console/text/cp437.hpp"
-#include "support/expected_screens.hpp"
-#include "support/screen_picture.hpp"
-#include "support/vterm_screen.hpp"
 
 namespace tasvenko::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/pty_pair.hpp"
+#include "support/pty/pty_pair.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "support/unseen_run.hpp"
+#include "support/pty/unseen_run.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "support/temp_file.hpp"
+#include "support/pty/temp_file.hpp"
 
 namespace tasvenko::testing {
 namespace {

@@ -1,16 +1,16 @@
 #pragma once
 // The real program in a pseudo-terminal with libvterm watching: keys typed as
 // bytes, the screen read back as a person would see it, in the same text
-// picture and colour-run forms as a TextScreen (screen_picture.hpp).
+// picture and colour-run forms as a TextScreen (terminal_pictures.hpp).
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "support/key_script.hpp"
-#include "support/pty_session.hpp"
-#include "support/screen_picture.hpp"
-#include "support/vterm_screen.hpp"
+#include "support/pty/pty_session.hpp"
+#include "support/pty/terminal_pictures.hpp"
+#include "support/pty/vterm_screen.hpp"
 
 namespace tasvenko::testing {
 

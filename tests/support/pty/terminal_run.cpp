@@ -1,4 +1,4 @@
-#include "support/terminal_run.hpp"
+#include "support/pty/terminal_run.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

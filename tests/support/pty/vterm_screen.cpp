@@ -1,4 +1,4 @@
-#include "support/vterm_screen.hpp"
+#include "support/pty/vterm_screen.hpp"
 
 #include <vterm.h>
 

@@ -1,0 +1,192 @@
+#include "support/pty/launcher.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace tasvenko::testing {
+namespace {
+
+std::string environmentVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool isFile(const std::string& path) {
+    return access(path.c_str(), R_OK) == 0;
+}
+
+// The first `command` on PATH, or "" when there is none.
+std::string onPath(const std::string& command) {
+    const std::string path = environmentVariable("PATH");
+    for (std::size_t from = 0; from <= path.size();) {
+        std::size_t end = path.find(':', from);
+        if (end == std::string::npos) end = path.size();
+        const std::string candidate = path.substr(from, end - from) + "/" + command;
+        if (end > from && access(candidate.c_str(), X_OK) == 0) return candidate;
+        from = end + 1;
+    }
+    return "";
+}
+
+class NativeLauncher : public Launcher {
+  public:
+    std::string name() const override { return "native"; }
+    std::string missing() const override { return ""; }
+    std::string program() const override { return builtProgram(); }
+    PtyOptions prepared(PtyOptions options) const override { return options; }
+    UnseenRun runUnseen(std::string_view keys, InputKind input) const override {
+        return runWithoutTerminal(builtProgram(), keys, input);
+    }
+    const std::vector<Shortfall>& shortfalls() const override {
+        static const std::vector<Shortfall> none;
+        return none;
+    }
+};
+
+// Wine's console draws on the terminal it was started from and turns the
+// terminal's key bytes into console key events, so libvterm reads back what a
+// person at the console sees and the keys go through the program's key-event
+// mapping. Its prefix is the build's own, with Wine's messages off and nothing
+// that could prompt (no display, no Mono, no Gecko).
+class WineLauncher : public Launcher {
+  public:
+    std::string name() const override { return "wine"; }
+    std::string missing() const override {
+        if (onPath("wine").empty()) {
+            return "wine not found on PATH: install it with tools/ensure-packages wine";
+        }
+        if (!isFile(windowsProgram())) {
+            return "no Windows program at " + windowsProgram() +
+                   ": build it with cmake --build build-windows, or name it in "
+                   "TASVENKO_WINDOWS_PROGRAM";
+        }
+        return "";
+    }
+    std::string program() const override { return onPath("wine"); }
+    PtyOptions prepared(PtyOptions options) const override {
+        options.arguments.insert(options.arguments.begin(), windowsProgram());
+        for (std::string variable : {"WINEPREFIX=" TASVENKO_WINE_PREFIX, "WINEDEBUG=-all",
+                                     "WINEDLLOVERRIDES=mscoree,mshtml="}) {
+            options.environment.push_back(variable);
+        }
+        options.environment.push_back("PATH=" + environmentVariable("PATH"));
+        options.environment.push_back("HOME=" + environmentVariable("HOME"));
+        // Wine leaves the terminal's signal characters on.
+        options.plainQuitAndSuspendKeys = true;
+        return options;
+    }
+    UnseenRun runUnseen(std::string_view keys, InputKind input) const override {
+        return runWithoutTerminal(TASVENKO_RUN_UNDER_WINE, keys, input, 20000,
+                                  {TASVENKO_WINE_PREFIX, windowsProgram()});
+    }
+    // Wine 8 makes the console's control signal of a typed Ctrl-C (the
+    // terminal throwing away the keys typed before it that Wine has not read
+    // yet), and Wine 10 drops a typed Ctrl-C while processed input is off; the
+    // signal is what Ctrl-Break always gives on Windows, and the program's
+    // control handler turns it back into the key.
+    void pressCtrlC(PtySession& session) const override { session.sendSignal(SIGINT); }
+    const std::vector<Shortfall>& shortfalls() const override {
+        static const std::vector<Shortfall> wine = {
+            {Shown::bell, "Wine's console passes no bell to the terminal"},
+            {Shown::cursorShape,
+             "Wine's console keeps only the cursor's place and visibility on a terminal"},
+            {Shown::resizeDuringTheRun, "Wine's console reads the window size once, at the start"},
+            {Shown::signalsFromOutside,
+             "Wine turns SIGINT into a control signal and ends on the others itself"},
+            {Shown::jobControl, "Wine's console does not stop and continue as a job"},
+            {Shown::terminalKeyBytes,
+             "Wine's console turns the terminal's bytes into key events by its own rules: no "
+             "erase character, no escape sequence split across writes, its own pace through a "
+             "paste"},
+            {Shown::allStandardStreamsClosed,
+             "Wine does not start the program with all three standard streams closed"},
+            {Shown::programOutput,
+             "Wine's console sets the terminal up and writes its own sequences"},
+            {Shown::environmentOfTheRun,
+             "Wine's console draws by its own rules whatever TERM, COLORTERM and the locale say"},
+        };
+        return wine;
+    }
+
+  private:
+    static std::string windowsProgram() {
+        const std::string named = environmentVariable("TASVENKO_WINDOWS_PROGRAM");
+        return named.empty() ? std::string(TASVENKO_SOURCE_DIR "/build-windows/tasvenko.exe")
+                             : named;
+    }
+};
+
+const std::vector<const Launcher*>& launchers() {
+    static const NativeLauncher native;
+    static const WineLauncher wine;
+    static const std::vector<const Launcher*> all = {&native, &wine};
+    return all;
+}
+
+const Launcher*& current() {
+    static const Launcher* chosen = launchers().front();
+    return chosen;
+}
+
+}  // namespace
+
+std::string_view nameOf(Shown what) {
+    switch (what) {
+        case Shown::bell: return "bell";
+        case Shown::cursorShape: return "cursor shape";
+        case Shown::resizeDuringTheRun: return "resize during the run";
+        case Shown::signalsFromOutside: return "signals from outside";
+        case Shown::jobControl: return "job control";
+        case Shown::terminalKeyBytes: return "terminal key bytes";
+        case Shown::allStandardStreamsClosed: return "all standard streams closed";
+        case Shown::programOutput: return "program output";
+        case Shown::environmentOfTheRun: return "environment of the run";
+    }
+    return "?";
+}
+
+void Launcher::pressCtrlC(PtySession& session) const {
+    session.type("\x03");
+}
+
+std::optional<std::string> Launcher::cannotShow(Shown what) const {
+    for (const Shortfall& shortfall : shortfalls()) {
+        if (shortfall.what == what) return shortfall.reason;
+    }
+    return std::nullopt;
+}
+
+const Launcher& launcher() {
+    return *current();
+}
+
+bool useLauncher(std::string_view name) {
+    for (const Launcher* each : launchers()) {
+        if (each->name() == name) {
+            current() = each;
+            return true;
+        }
+    }
+    return false;
+}
+
+LaunchedRun::LaunchedRun(PtyOptions options, bool awaitRawMode)
+    : TerminalRun(launcher().prepared(std::move(options)), awaitRawMode, launcher().program()) {}
+
+bool LaunchedRun::waitForFrame(const TextScreen& frame, int limitMs) {
+    return waitUntil([&](const VtermScreen& screen) { return missingIn(screen, frame).empty(); },
+                     limitMs);
+}
+
+std::string LaunchedRun::missing(const TextScreen& frame) const {
+    return missingIn(vterm, frame);
+}
+
+std::string LaunchedRun::missingIn(const VtermScreen& screen, const TextScreen& frame) {
+    return screen.differences(frame, true, !launcher().cannotShow(Shown::cursorShape));
+}
+
+}  // namespace tasvenko::testing
