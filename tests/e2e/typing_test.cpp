@@ -64,12 +64,18 @@ TEST(Typing, APasteGoesInGroupByGroupUpToTheLimitAndEachRefusedGroupBeeps) {
     firstBoxWith(run, "");
     const std::size_t from = run.session.output.size();
     run.type(std::string(10000, '7'));
+    auto sevensShown = [](const VtermScreen& screen) {
+        std::size_t count = 0;
+        for (int row = 1; row <= screenRows; ++row) {
+            const std::string text = screen.rowText(row);
+            count += static_cast<std::size_t>(std::count(text.begin(), text.end(), '7'));
+        }
+        return count;
+    };
+    // A slower console (Wine's) takes a while to hand the whole paste over.
+    run.waitUntil([&](const VtermScreen& screen) { return sevensShown(screen) >= 240; });
     run.settle(300);
-    std::size_t length = 0;
-    for (int row = 1; row <= screenRows; ++row) {
-        std::string text = run.vterm.rowText(row);
-        length += static_cast<std::size_t>(std::count(text.begin(), text.end(), '7'));
-    }
+    const std::size_t length = sevensShown(run.vterm);
     // Groups of at most 16 characters: the line stops between 240 and 255
     // characters, and every later group is refused with one bell.
     EXPECT_GE(length, 240u);
