@@ -20,8 +20,10 @@ TEST_CMAKE = $(CMAKE) -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTASVENKO_SAN
 WEB_PORT ?= 8080
 # Debian's Emscripten loads its JavaScript helpers (acorn and others) from the
 # folder where Debian installs node modules, which a node from elsewhere does
-# not search.
-EMSCRIPTEN_ENV := $(if $(wildcard /usr/share/nodejs),NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH)))
+# not search. Set when the recipe runs: on a fresh machine that folder appears
+# only once a deps step of the same make run has installed Emscripten (node
+# skips a folder of NODE_PATH that does not exist).
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 # The Windows program is cross-compiled with MinGW-w64 into its own folder.
 WINDOWS_CMAKE = $(CMAKE) -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release
 
