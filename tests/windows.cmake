@@ -7,7 +7,7 @@ target_link_options(unit_tests PRIVATE -static)
 
 find_program(WINE_COMMAND wine)
 if(NOT WINE_COMMAND)
-  message(FATAL_ERROR "wine not found: install wine and wine64 (apt) or wine (dnf)")
+  message(FATAL_ERROR "wine not found: run tools/ensure-packages wine (it installs or names the package)")
 endif()
 set(TASVENKO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 add_test(NAME wine_prefix
