@@ -17,8 +17,11 @@ if((TASVENKO_LIBCXX OR CMAKE_CROSSCOMPILING) AND EXISTS ${TASVENKO_GTEST_SOURCE}
   # Its code is not held to this project's warnings.
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gtest_main PRIVATE -w)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  # GoogleTest 1.11 and later name these aliases themselves.
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
   return()
 endif()
 
