@@ -3,8 +3,8 @@
 # system GoogleTest is built for the system's own C++ library and compiler).
 # Either way the targets are GTest::gtest and GTest::gtest_main.
 if(CMAKE_CROSSCOMPILING AND NOT EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
-  message(FATAL_ERROR "GoogleTest's sources not found in ${TASVENKO_GTEST_SOURCE}: install "
-                      "googletest (apt), or set TASVENKO_GTEST_SOURCE")
+  message(FATAL_ERROR "GoogleTest's sources not found in ${TASVENKO_GTEST_SOURCE}: run "
+                      "tools/ensure-packages gtest-source, or set TASVENKO_GTEST_SOURCE")
 endif()
 if((TASVENKO_LIBCXX OR CMAKE_CROSSCOMPILING) AND EXISTS ${TASVENKO_GTEST_SOURCE}/CMakeLists.txt)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -17,14 +17,17 @@ if((TASVENKO_LIBCXX OR CMAKE_CROSSCOMPILING) AND EXISTS ${TASVENKO_GTEST_SOURCE}
   # Its code is not held to this project's warnings.
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gtest_main PRIVATE -w)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  # GoogleTest 1.11 and later name these aliases themselves.
+  if(NOT TARGET GTest::gtest)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
   return()
 endif()
 
 find_package(GTest)
 if(NOT GTest_FOUND)
-  tasvenko_missing(GoogleTest libgtest-dev gtest-devel googletest)
+  tasvenko_missing(GoogleTest gtest)
 endif()
 if(TASVENKO_LIBCXX)
   # Where libc++ is the system's own C++ library (macOS, FreeBSD) the system's
@@ -40,7 +43,7 @@ if(TASVENKO_LIBCXX)
     }]] TASVENKO_SYSTEM_GTEST_LINKS)
   unset(CMAKE_REQUIRED_LIBRARIES)
   if(NOT TASVENKO_SYSTEM_GTEST_LINKS)
-    message(FATAL_ERROR "GoogleTest for libc++ not found: install googletest (apt) for its "
+    message(FATAL_ERROR "GoogleTest for libc++ not found: run tools/ensure-packages gtest-source for its "
                         "sources in ${TASVENKO_GTEST_SOURCE}, or set TASVENKO_GTEST_SOURCE")
   endif()
 endif()

@@ -2,10 +2,10 @@
 # manual page renders without warnings.
 add_test(NAME Packaging.InstallHasExactlyTheExpectedFiles
          COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR}
-                 -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_install.cmake)
+                 -P ${CMAKE_SOURCE_DIR}/tests/scripts/check_install.cmake)
 find_program(GROFF groff)
 if(GROFF)
   add_test(NAME Packaging.ManualPageRendersWithoutWarnings
            COMMAND ${CMAKE_COMMAND} -DGROFF=${GROFF} -DPAGE=${CMAKE_SOURCE_DIR}/doc/tasvenko.1
-                   -P ${CMAKE_CURRENT_SOURCE_DIR}/scripts/check_manual.cmake)
+                   -P ${CMAKE_SOURCE_DIR}/tests/scripts/check_manual.cmake)
 endif()
