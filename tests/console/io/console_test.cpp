@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/scripted_console.hpp"
 
 namespace tasvenko {
@@ -35,7 +37,8 @@ TEST(ConsoleWindowChange, TheDisplayForgetsWhatItShowedAndGetsTheScreenAsItIsNow
 TEST(ConsoleWindowChange, AKeySourceOutlivingItsConsoleReportsToNoOne) {
     ResizedWhileWaiting keys;
     RecordingDisplay display;
-    { Console console(keys, display); }
+    auto console = std::make_unique<Console>(keys, display);
+    console.reset();
     EXPECT_EQ(Key::character('x'), keys.readKey());
     EXPECT_EQ("", display.events);
 }
