@@ -134,7 +134,7 @@ TEST(PortableUInt128, DividesConsistentlyWithMultiplying) {
         ASSERT_TRUE(remainder < b);
         ASSERT_EQ(hexOf(quotient * b + remainder), hexOf(a));
         const U factor = U{random()} | 1;
-        const U narrow = b >> 64 == 0 ? b : b >> 64;  // the product stays below 2^128
+        const U narrow = (b >> 64) == 0 ? b : b >> 64;  // the product stays below 2^128
         ASSERT_EQ(hexOf(factor * narrow / factor), hexOf(narrow));
     }
 }
