@@ -16,7 +16,9 @@ TEST_FUZZ_SECONDS ?= 20
 # each is a target test-NAME with its own deps-NAME. SKIP="NAME ..." leaves parts
 # out on purpose (on a machine that cannot build them); the last line of make
 # test names what was left out. Nothing is ever left out otherwise.
-TEST_PARTS = libcxx windows web
+# The CPUs of the parts cpu-NAME (cmake/linux-cpu.cmake has their compilers).
+CPUS = aarch64 armhf i686 s390x riscv64
+TEST_PARTS = libcxx windows web $(addprefix cpu-,$(CPUS))
 SKIP ?=
 comma := ,
 # The browser page's port for make web-run.
@@ -73,6 +75,12 @@ test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.t
 	$(CMAKE) --workflow --preset web-test
 	node tests/web/page_test.js build-web build-test/web_expectations
 
+# The program and its unit tests that need no terminal, built with Debian's
+# cross compiler for another CPU and run under qemu-user: a byte order, a
+# 32-bit size_t, x87 floating point or a long double of another width.
+$(addprefix test-cpu-,$(CPUS)): test-cpu-%: deps-cpu-%
+	$(CMAKE) --workflow --preset cpu-$*
+
 bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
 	./tools/run-bench build-bench build-web
@@ -110,6 +118,7 @@ deb: deps-deb deps-build
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
+	rm -rf $(addprefix build-cpu-,$(CPUS))
 
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
@@ -134,5 +143,7 @@ deps-web-build:
 	@./tools/ensure-packages cmake make emscripten node
 deps-web:
 	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium dejavu-fonts
+$(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
+	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user
 deps-lint:
 	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format

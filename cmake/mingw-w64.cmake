@@ -11,7 +11,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TASVENKO_MINGW})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# -O2 rather than CMake's -O3: MinGW's GCC 12 at -O3 warns of a string that
-# "may be used uninitialized" in an aggregate-initialised table of the tests,
-# which -Werror would turn into a failed build.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the release build")

@@ -9,6 +9,7 @@
 // reported in the result, and the caller (scanNumber) makes a status of it.
 
 #include <cassert>
+#include <cfloat>
 #include <cstdint>
 
 namespace tasvenko {
@@ -32,7 +33,11 @@ inline RoundedDecimal decimalToDouble(std::uint64_t digits, int exponent10) {
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr int largestExactPower = 22;
     constexpr std::uint64_t largestExactDigits = std::uint64_t{1} << 53;
-    if (digits <= largestExactDigits && exponent10 >= -largestExactPower &&
+    // Where double operations run in wider registers (i686's x87 unit,
+    // FLT_EVAL_METHOD 2), that result is rounded twice, to 64 bits and then to
+    // 53, and can miss the nearest double: there the integers do it all.
+    constexpr bool singleRounding = FLT_EVAL_METHOD == 0;
+    if (singleRounding && digits <= largestExactDigits && exponent10 >= -largestExactPower &&
         exponent10 <= largestExactPower) {
         // Both operations, then a choice: cheaper than a branch that often mispredicts.
         const double mantissa = static_cast<double>(digits);

@@ -10,8 +10,6 @@
 
 namespace tasvenko {
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "eight digits are loaded little-endian");
-
 class TextReader {
   public:
     explicit TextReader(std::string_view text) : text_(text) {}
@@ -34,8 +32,7 @@ class TextReader {
     // The next eight characters, when all are digits, as one number.
     bool takeEightDigits(std::uint32_t& value) {
         if (text_.size() - position_ < 8) return false;
-        std::uint64_t bytes;  // the first character in the lowest byte
-        std::memcpy(&bytes, text_.data() + position_, sizeof bytes);
+        const std::uint64_t bytes = loadLittleEndian(text_.data() + position_);
         if (!areEightDigits(bytes)) return false;
         value = eightDigitsValue(bytes);
         position_ += 8;
@@ -43,6 +40,19 @@ class TextReader {
     }
 
   private:
+    // Eight characters with the first in the lowest byte: one load on a
+    // little-endian CPU, a load and a byte swap on a big-endian one (s390x).
+    static std::uint64_t loadLittleEndian(const char* characters) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, characters, sizeof bytes);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        bytes = __builtin_bswap64(bytes);
+#else
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a CPU of one byte order");
+#endif
+        return bytes;
+    }
+
     static constexpr std::uint64_t eachByte(std::uint8_t byte) {
         return 0x0101010101010101u * byte;
     }

@@ -210,13 +210,19 @@ std::vector<std::uint32_t> sweepPatterns() {
     return patterns;
 }
 
-TEST(FormatSingle, AgreesWithTheExactExpansionOracle) {
+// In slices of every eighth pattern, which can run side by side (the other
+// CPUs' builds run under an emulator, many times slower).
+constexpr int oracleSlices = 8;
+class FormatSingleOracle : public ::testing::TestWithParam<int> {};
+
+TEST_P(FormatSingleOracle, AgreesWithTheExactExpansion) {
     const std::vector<std::uint32_t> patterns = sweepPatterns();
     ASSERT_GT(patterns.size(), 2000000u);
     int failures = 0;
     char text[formatSingleMaxLength];
-    for (std::uint32_t bits : patterns) {
-        const float value = floatFromBits(bits);
+    for (std::size_t i = static_cast<std::size_t>(GetParam()); i < patterns.size();
+         i += oracleSlices) {
+        const float value = floatFromBits(patterns[i]);
         const std::string actual(text, formatSingleTo(value, text));
         const std::string expected = oracleText(value);
         if (actual != expected) {
@@ -226,6 +232,7 @@ TEST(FormatSingle, AgreesWithTheExactExpansionOracle) {
         }
     }
 }
+INSTANTIATE_TEST_SUITE_P(Slices, FormatSingleOracle, ::testing::Range(0, oracleSlices));
 
 }  // namespace
 }  // namespace tasvenko

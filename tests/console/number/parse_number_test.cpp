@@ -247,6 +247,12 @@ TEST(ParseNumber, RoundsHardCasesCorrectly) {
         {"9007199254740993001e-3", 0x1.0000000000001p+53},
         {"9007199254740992999e-3", 0x1p53},
         {"1e22", 0x1.0f0cf064dd592p+73},
+        // Exact digits and power of ten whose one product or quotient, rounded
+        // to 64 bits first and then to 53 (as the x87 unit does), misses the
+        // nearest double.
+        {"1352971350213606e-6", 0x1.4292d158dabb9p+30},
+        {"7328569107221588e11", 0x1.2f1a3e5e3f0bbp+89},
+        {"5052413470125851e10", 0x1.4e5736a475c2fp+85},
         {"9007199254740992e22", 0x1.0f0cf064dd592p+126},
         // The overflow boundary 2^1024 - 2^970 = 1.797693134862315807937...e308.
         {"1.7976931348623157e308", largest},
