@@ -22,7 +22,9 @@ constexpr int resultRow = 13;
 // divide by 1000 or 1000000, which would give other shown values.
 constexpr float k1 = 0x1.0624DEp-10f;
 constexpr float k2 = 0x1.0C6F7Ap-20f;
-static_assert(k1 == 0.001f && k2 == 0.000001f);
+// The casts round the literals to float where the compiler keeps float
+// expressions in a wider format (x87).
+static_assert(k1 == static_cast<float>(0.001) && k2 == static_cast<float>(0.000001));
 
 // What stands on row 13 behind the label: the value after scaling and its word.
 struct ShownResult {
