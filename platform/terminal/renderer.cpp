@@ -113,7 +113,7 @@ void Renderer::invalidate() {
 }
 
 void Renderer::render(const TextScreen& screen, std::string& out) {
-    if (!screenFits()) {
+    if (!screenFits(WindowSize{rows_, columns_})) {
         if (!noticeShown_) drawNotice(out);
         return;
     }

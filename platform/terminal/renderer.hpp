@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/io/window_size.hpp"
 #include "console/screen/shown_frame.hpp"
 #include "console/screen/text_screen.hpp"
 #include "platform/terminal/cursor_motion.hpp"
@@ -37,7 +38,6 @@ class Renderer {
     void render(const TextScreen& screen, std::string& out);
 
   private:
-    bool screenFits() const { return rows_ >= screenRows && columns_ >= screenColumns; }
     void drawNotice(std::string& out);
     void startFullFrame(std::string& out);
     bool drawChangedCells(const TextScreen& screen, std::string& out);
