@@ -10,9 +10,10 @@ namespace {
 
 constexpr int significandBits = 64;
 constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
-// The leading bit's exponent in the 80-bit extended format, normal values only.
-constexpr int minLeadingExponent = -16382;
-constexpr int maxLeadingExponent = 16383;
+// The leading bit's exponent in the 80-bit extended format, normal values only;
+// checked only in assertions, so a release build does not use them.
+[[maybe_unused]] constexpr int minLeadingExponent = -16382;
+[[maybe_unused]] constexpr int maxLeadingExponent = 16383;
 
 // A finite IEEE value from its integer significand and its exponent, normalized.
 Extended fromIntegerSignificand(bool negative, std::uint64_t integer, int exponent) {
