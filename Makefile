@@ -129,10 +129,10 @@ deps-test:
 deps-libcxx:
 	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm
 deps-windows:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip
 # build-windows is configured once, with its tests, for the download too.
 deps-mingw:
-	@./tools/ensure-packages cmake make mingw gtest-source
+	@./tools/ensure-packages cmake make mingw gtest-source python3 zip
 deps-bench:
 	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3
 deps-fuzz:
