@@ -74,10 +74,10 @@ struct FatalSignal {
 };
 
 constexpr FatalSignal fatalSignals[] = {
-    {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2}, {"Sigalrm", SIGALRM},     {"Sigabrt", SIGABRT},
-    {"Sigxcpu", SIGXCPU}, {"Sigxfsz", SIGXFSZ}, {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF},
-    {"Sigsys", SIGSYS},   {"Sigsegv", SIGSEGV}, {"Sigbus", SIGBUS},       {"Sigfpe", SIGFPE},
-    {"Sigill", SIGILL},   {"Sigtrap", SIGTRAP},
+    {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2},     {"Sigalrm", SIGALRM}, {"Sigabrt", SIGABRT},
+    {"Sigxcpu", SIGXCPU}, {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF}, {"Sigsys", SIGSYS},
+    {"Sigsegv", SIGSEGV}, {"Sigbus", SIGBUS},       {"Sigfpe", SIGFPE},   {"Sigill", SIGILL},
+    {"Sigtrap", SIGTRAP},
 #ifdef SIGPWR
     {"Sigpwr", SIGPWR},
 #endif

@@ -53,6 +53,9 @@ struct PtyOptions {
     // The size the terminal reports, when it differs from the emulator's
     // (0 by 0 is a terminal that reports no size).
     std::optional<std::pair<int, int>> reportedSize;
+    // Resource limits (setrlimit's resource and value) the program starts
+    // under, as `ulimit` sets them.
+    std::vector<std::pair<int, long>> resourceLimits;
 };
 
 // How the program ended, once it has been reaped.
