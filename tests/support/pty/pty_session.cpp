@@ -262,6 +262,9 @@ void PtySession::runProgram(const std::string& program, const PtyOptions& option
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     for (const auto& [resource, value] : options.resourceLimits) {
+        if (resource == RLIMIT_NOFILE) {
+            for (int fd = 3; fd < value; ++fd) close(fd);
+        }
         const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
         if (setrlimit(resource, &limit) != 0) _exit(126);
     }
