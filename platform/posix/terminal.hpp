@@ -30,7 +30,7 @@ class WriteInterruption {
     ~WriteInterruption() = default;
 };
 
-class Terminal : public TerminalOutput {
+class Terminal final : public TerminalOutput {
   public:
     // Opens /dev/tty for reading and writing; without a controlling terminal,
     // the terminal on standard input, else on standard output, opened anew,
