@@ -155,7 +155,7 @@ void Terminal::restore() noexcept {
     takenOver_ = 0;
     BackgroundOutputAllowed allowed;
     std::string_view sequence = restoreSequence;
-    writeFully(fd_, sequence, -1, restoreWaitMilliseconds);
+    writeFully(fd_, sequence, -1, stalled_ ? 0 : restoreWaitMilliseconds);
     ::tcsetattr(fd_, TCSANOW, &saved_);
     if (savedFlags_ >= 0) ::fcntl(fd_, F_SETFL, savedFlags_);
 }
@@ -184,8 +184,11 @@ void Terminal::write(std::string_view bytes) {
         if (end == WriteEnd::failed) hangUp();
         if (const std::optional<int> status = interruption_->signalledDuringWrite()) {
             // The rest first: a restore sequence behind a cut one would be
-            // read as part of it.
-            writeFully(fd_, bytes, -1, restoreWaitMilliseconds);
+            // read as part of it. A terminal that takes none of it in the
+            // restore's time gets no more time for the restore sequence.
+            if (writeFully(fd_, bytes, -1, restoreWaitMilliseconds) != WriteEnd::done) {
+                stalled_ = true;
+            }
             restore();
             throw ForcedEnd{*status};
         }

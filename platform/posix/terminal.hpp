@@ -95,6 +95,7 @@ class Terminal final : public TerminalOutput {
     int savedFlags_ = -1;  // the descriptor's file flags found at the start
     volatile std::sig_atomic_t takenOver_ = 0;
     bool hungUp_ = false;
+    bool stalled_ = false;  // the rest of a write found the terminal taking nothing
 };
 
 // Restores the terminal that is taken over, if any (see Terminal::restore):
