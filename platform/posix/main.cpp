@@ -42,8 +42,9 @@ int main() {
         writeAll(STDERR_FILENO, "\n");
         return tasvenko::cannotStartStatus;
     } catch (const std::bad_alloc&) {
-        // Out of memory while the platform was built, before the program ran
-        // (the terminal is given back by then): the stop's line, as plain text.
+        // Out of memory outside the main loop: while the platform was built,
+        // or for the last frame. The terminal is given back by now, so the
+        // stop's line goes out as plain text.
         writeAll(STDOUT_FILENO, tasvenko::failureLine(tasvenko::failure::outOfMemory, {}).text());
         return tasvenko::errorExitStatus;
     }
