@@ -33,7 +33,7 @@ int runEndSequence(Console& console, const ProgramStop& stop) {
         console.discardTypeAhead();
         writeStandardOutput(console, breakText);
     } else {
-        writeStandardOutput(console, failureLine(stop.message, console.location));
+        writeStandardOutput(console, failureLine(stop.message, console.location).text());
     }
     if (console.streams.inputIsConsole && console.streams.outputIsConsole) awaitKey(console);
     console.screen.endProgram();

@@ -4,6 +4,9 @@
 // runs the end sequence (console/io/end_sequence.hpp) and returns the exit status.
 // This is the bottom layer: everything may stop the program, so it needs nothing.
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,7 +46,27 @@ inline constexpr int breakExitStatus = 0;
 
 // "1C3A:04F2": four upper-case hexadecimal digits each.
 std::string locationText(StopLocation location);
-// "\r\n<message> in module TASVENKO at address SSSS:OOOO\r\n"
-std::string failureLine(std::string_view message, StopLocation location);
+
+// "\r\n<message> in module TASVENKO at address SSSS:OOOO\r\n", in storage of
+// its own: the stop needs no memory, even when it stops because none is left.
+class FailureLine {
+  public:
+    FailureLine(std::string_view message, StopLocation location) noexcept;
+    std::string_view text() const { return {bytes_.data(), size_}; }
+
+  private:
+    void append(std::string_view part) noexcept;
+
+    static constexpr std::size_t longestMessage = std::max(
+        {failure::illegalFunctionCall.size(), failure::overflow.size(), failure::outOfMemory.size(),
+         failure::divisionByZero.size(), failure::typeMismatch.size(),
+         failure::outOfStringSpace.size(), failure::inputPastEnd.size()});
+    std::array<char, longestMessage + 44> bytes_{};
+    std::size_t size_ = 0;
+};
+
+inline FailureLine failureLine(std::string_view message, StopLocation location) {
+    return FailureLine(message, location);
+}
 
 }  // namespace tasvenko

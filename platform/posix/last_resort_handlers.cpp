@@ -1,21 +1,41 @@
 #include "platform/posix/last_resort_handlers.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "platform/posix/signal_pipe.hpp"
 #include "platform/posix/terminal.hpp"
 
 namespace tasvenko {
 namespace {
 
-// Every signal whose default action ends the process, except those the signal
-// pipe answers (INT, TERM, HUP, QUIT) and SIGPIPE, which is ignored.
-constexpr int fatalSignals[] = {
-    SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-    SIGSYS,  SIGABRT, SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGTRAP,
-#ifdef SIGPWR
-    SIGPWR,
+// The signals whose default action does not end the process (it ignores,
+// stops or continues it), and SIGKILL, which cannot be caught.
+constexpr int notEndingSignals[] = {
+    SIGCHLD, SIGURG, SIGWINCH, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGKILL,
+#ifdef SIGINFO
+    SIGINFO,
 #endif
 };
+
+// Every signal the handlers here take: one whose default action ends the
+// process, except those the signal pipe answers (INT, TERM, HUP, QUIT) or
+// ignores (PIPE, XFSZ). Found by number rather than listed, so that none is
+// missed: SIGSTKFLT, SIGPOLL, SIGPWR and the real-time signals too.
+bool endsTheProgramUnanswered(int signal) {
+    if (isTerminationSignal(signal) || signal == SIGPIPE || signal == SIGXFSZ) return false;
+    return std::find(std::begin(notEndingSignals), std::end(notEndingSignals), signal) ==
+           std::end(notEndingSignals);
+}
+
+// The highest signal number: the real-time signals may lie beyond NSIG.
+int lastSignal() {
+#ifdef SIGRTMAX
+    return std::max(NSIG - 1, static_cast<int>(SIGRTMAX));
+#else
+    return NSIG - 1;
+#endif
+}
 
 void setDefaultAction(int signal) {
     struct sigaction byDefault = {};
@@ -42,7 +62,10 @@ extern "C" void restoreAndDie(int signal) {
 
 LastResortHandlers::LastResortHandlers() : previousTerminate_(std::set_terminate(restoreAndAbort)) {
     sigemptyset(&caught_);
-    for (int signal : fatalSignals) {
+    for (int signal = 1; signal <= lastSignal(); ++signal) {
+        if (!endsTheProgramUnanswered(signal)) continue;
+        // Numbers the system keeps for itself (the C library's own real-time
+        // signals) are refused here and so left alone.
         struct sigaction current = {};
         if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
         struct sigaction action = {};
@@ -54,7 +77,7 @@ LastResortHandlers::LastResortHandlers() : previousTerminate_(std::set_terminate
 
 LastResortHandlers::~LastResortHandlers() {
     std::set_terminate(previousTerminate_);
-    for (int signal : fatalSignals) {
+    for (int signal = 1; signal <= lastSignal(); ++signal) {
         if (sigismember(&caught_, signal) == 1) setDefaultAction(signal);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "console/io/forced_end.hpp"
 #include "platform/terminal/renderer.hpp"
 
 namespace tasvenko {
@@ -29,7 +30,9 @@ PosixPlatform::PosixPlatform()
     : environment_(readEnvironment()),
       terminal_(takeOverTerminal(signalPipe_)),
       signals_(signalPipe_, terminal_.get()),
-      console_(chooseKeys(), display(), streams()) {}
+      console_(chooseKeys(), display(), streams()) {
+    if (terminal_) terminal_->interruptWritesOn(signals_.fd(), signals_);
+}
 
 PosixPlatform::~PosixPlatform() {
     if (terminal_) terminal_->restore();
@@ -42,7 +45,6 @@ std::unique_ptr<Terminal> PosixPlatform::takeOverTerminal(SignalPipe& signalPipe
     signalPipe.install();
     std::unique_ptr<Terminal> terminal = Terminal::open();
     if (!terminal || !terminal->takeOver()) return nullptr;
-    terminal->interruptWritesOn(signalPipe.readEnd());
     return terminal;
 }
 
@@ -72,8 +74,15 @@ ConsoleStreams PosixPlatform::streams() const {
 
 void PosixPlatform::finish() {
     // Asked to end from outside, the program draws nothing more: a terminal
-    // that stopped reading would hold it up.
-    if (!signals_.terminated()) console_.present();
+    // that stopped reading would hold it up. Otherwise the last frame goes
+    // out whole, whatever other signal comes while it waits for the terminal;
+    // one that ends the program ends this wait too.
+    if (!signals_.terminated()) {
+        try {
+            console_.present();
+        } catch (const ForcedEnd&) {
+        }
+    }
     if (terminal_) terminal_->restore();
     // A termination signal that came after the last wait still decides how
     // the program ends.

@@ -6,13 +6,16 @@
 // screen. Without a terminal the screen runs unseen and failure lines go to
 // standard output.
 //
-// How this layer meets a failing system call. EINTR is retried (a handler only
-// records; the wait that follows answers the signal), EAGAIN waits in poll for
-// the descriptor, and every other failure is one of these, never retried:
-// - Cannot start (status 1, nothing shown): /dev/null cannot be opened for a
-//   closed standard stream, or the signal pipe cannot be made.
+// How this layer meets a failing system call. EINTR is retried, or ends a read
+// of the terminal (a handler only records; the wait that follows answers the
+// signal), EAGAIN waits in poll for the descriptor, and every other failure is
+// one of these, never retried:
+// - Cannot start (status 1): /dev/null cannot be opened for a closed standard
+//   stream (nothing shown), or the signal pipe cannot be made (one line on
+//   standard error: no descriptors left, say).
 // - No terminal: /dev/tty cannot be opened and neither standard input nor
-//   standard output is a terminal, or tcgetattr or tcsetattr refuse the
+//   standard output is a terminal (where one is, it serves, even when no
+//   descriptor is left to open it anew), or tcgetattr or tcsetattr refuse the
 //   take-over. The program runs unseen: keys from standard input, the failure
 //   line to standard output.
 // - Hung up: a read of the terminal gives 0 or fails, a write to it fails, or
@@ -22,11 +25,12 @@
 // - End of input: a read or a poll of redirected standard input fails. It is
 //   the input's end, "Input past end of file".
 // - Ignored, as nothing better can follow: a write of the failure line to
-//   redirected standard output (a closed reader too: SIGPIPE is ignored); the
-//   restore's own writes and tcsetattr (it runs on the way out); sigaction
-//   (that signal keeps its action); tcflush (the type-ahead stays); the window
-//   size (80 by 25 is assumed); fcntl's file flags (a write then waits as long
-//   as the terminal does); a full signal pipe (it holds signals enough).
+//   redirected standard output (a closed reader or a file-size limit too:
+//   SIGPIPE and SIGXFSZ are ignored); the restore's own writes and tcsetattr
+//   (it runs on the way out); sigaction (that signal keeps its action);
+//   tcflush (the type-ahead stays); the window size (80 by 25 is assumed);
+//   fcntl's file flags (a write then waits as long as the terminal does); a
+//   full signal pipe (it holds signals enough).
 
 #include <memory>
 #include <optional>

@@ -13,7 +13,13 @@ namespace {
 // The write end of the installed pipe, the one piece of state a handler sees.
 std::atomic<int> handlerTarget{-1};
 
-constexpr int answeredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int answeredSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGTSTP,
+                                   SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
+
+// A failed write is handled where it happens (standard output closed or full,
+// a file-size limit reached), so these signals would only end the program with
+// the terminal raw.
+constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 extern "C" void recordSignal(int signal) {
     const int savedErrno = errno;
@@ -30,7 +36,11 @@ void setAction(int signal, void (*handler)(int), struct sigaction* previous) {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // A read, write or tcsetattr on the terminal from a background process
+    // group raises SIGTTIN or SIGTTOU and is restarted after the handler,
+    // which would raise it again for ever; without SA_RESTART it fails with
+    // EINTR and the wait that follows answers the signal.
+    action.sa_flags = signal == SIGTTIN || signal == SIGTTOU ? 0 : SA_RESTART;
     sigaction(signal, &action, previous);
 }
 
@@ -65,8 +75,10 @@ void SignalPipe::install() {
         setAction(signal, recordSignal, &previous_[signal]);
         caught_[signal] = true;
     }
-    setAction(SIGPIPE, SIG_IGN, &previous_[SIGPIPE]);
-    caught_[SIGPIPE] = true;
+    for (int signal : ignoredSignals) {
+        setAction(signal, SIG_IGN, &previous_[signal]);
+        caught_[signal] = true;
+    }
     installed_ = true;
 }
 
@@ -96,12 +108,16 @@ int SignalPipe::takeSignal() {
     }
 }
 
-void SignalPipe::stopProcess() {
+void SignalPipe::stopProcess(int signal) {
     struct sigaction ours = {};
-    sigaction(SIGTSTP, nullptr, &ours);
-    setAction(SIGTSTP, SIG_DFL, nullptr);
-    ::raise(SIGTSTP);  // the process stops here until SIGCONT
-    sigaction(SIGTSTP, &ours, nullptr);
+    sigaction(signal, nullptr, &ours);
+    setAction(signal, SIG_DFL, nullptr);
+    ::raise(signal);  // the process stops here until SIGCONT
+    sigaction(signal, &ours, nullptr);
+}
+
+bool isStopSignal(int signal) {
+    return signal == SIGTSTP || signal == SIGTTIN || signal == SIGTTOU;
 }
 
 bool isTerminationSignal(int signal) {

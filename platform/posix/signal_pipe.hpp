@@ -15,11 +15,12 @@ class SignalPipe {
     SignalPipe& operator=(const SignalPipe&) = delete;
 
     // Makes this pipe the handlers' target and catches the signals the program
-    // answers: termination (INT, TERM, HUP, QUIT), suspension (TSTP), return
-    // (CONT) and a changed window (WINCH). A termination signal that was ignored
-    // when the program started (nohup) stays ignored. Writing to a closed pipe
-    // on standard output is ignored too, so it ends in a failed write rather
-    // than in a death that would leave the terminal raw.
+    // answers: termination (INT, TERM, HUP, QUIT), suspension (TSTP, TTIN,
+    // TTOU), return (CONT) and a changed window (WINCH). A termination signal
+    // that was ignored when the program started (nohup) stays ignored. Writing
+    // to a closed pipe or past the file-size limit (PIPE, XFSZ) is ignored
+    // too, so it ends in a failed write rather than in a death that would
+    // leave the terminal raw.
     void install();
 
     // The end to poll for "a signal came".
@@ -29,10 +30,10 @@ class SignalPipe {
     // The next recorded signal, or 0 when none is left.
     int takeSignal();
 
-    // Stops the process with the default action of SIGTSTP and returns once it
-    // is continued (at once if the system does not stop it, as for an orphaned
-    // process group).
-    void stopProcess();
+    // Stops the process with the default action of the stop signal `signal`
+    // and returns once it is continued (at once if the system does not stop
+    // it, as for an orphaned process group).
+    void stopProcess(int signal);
 
   private:
     void restoreHandlers();
@@ -45,6 +46,7 @@ class SignalPipe {
 };
 
 bool isTerminationSignal(int signal);
+bool isStopSignal(int signal);  // TSTP, TTIN, TTOU
 
 // Ends the process by `signal` with its default action, so the parent sees the
 // right status. Call only after the terminal is restored. The default action

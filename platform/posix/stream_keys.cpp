@@ -14,6 +14,10 @@ Key StreamKeys::readKey() {
 }
 
 void StreamKeys::waitForBytes() {
+    if (signals_.kept()) {
+        if (const auto size = signals_.respond()) reportWindowChange(*size);
+        return;
+    }
     pollfd pollers[2] = {{fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     if (::poll(pollers, 2, -1) < 0) {
         // Interrupted: the signal is in the pipe. Any other failure would come

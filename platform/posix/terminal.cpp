@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 
 #include "platform/terminal/sequences.hpp"
 
@@ -22,16 +23,15 @@ constexpr int restoreWaitMilliseconds = 1000;
 
 enum class WriteEnd { done, interrupted, failed };
 
-// Writes everything, waiting while the terminal takes no more; gives up when
-// `interruptFd` becomes readable or `limitMs` passes (-1: no limit). Only
-// async-signal-safe calls, for the restore.
-WriteEnd writeFully(int fd, const char* data, std::size_t size, int interruptFd,
-                    int limitMs) noexcept {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+// Writes `rest` until it is empty, waiting while the terminal takes no more;
+// stops early when `interruptFd` becomes readable or `limitMs` passes (-1: no
+// limit), with `rest` what is still unwritten. Only async-signal-safe calls,
+// for the restore.
+WriteEnd writeFully(int fd, std::string_view& rest, int interruptFd, int limitMs) noexcept {
+    while (!rest.empty()) {
+        ssize_t n = ::write(fd, rest.data(), rest.size());
         if (n > 0) {
-            data += n;
-            size -= static_cast<std::size_t>(n);
+            rest.remove_prefix(static_cast<std::size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -52,15 +52,50 @@ WriteEnd writeFully(int fd, const char* data, std::size_t size, int interruptFd,
 // The terminal on `fd` opened anew by its name, so that the file flags this
 // program sets (non-blocking writes) stay apart from the ones the shell shares
 // on that descriptor; a copy of the descriptor where the terminal has no name
-// that can be opened (restore() puts its flags back then).
-int reopenTerminal(int fd) {
-    if (::isatty(fd) != 1) return -1;
-    if (const char* name = ::ttyname(fd)) {
-        const int opened = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (opened >= 0) return opened;
-    }
-    return ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+// that can be opened, and the descriptor itself where no descriptor is left
+// for a copy (restore() puts its flags back then).
+std::unique_ptr<Terminal> reopenTerminal(int fd) {
+    if (::isatty(fd) != 1) return nullptr;
+    int opened = -1;
+    if (const char* name = ::ttyname(fd)) opened = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0) opened = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    if (opened < 0) return std::make_unique<Terminal>(fd, false);
+    return std::make_unique<Terminal>(opened, true);
 }
+
+// The process group is not the terminal's foreground one: stops by SIGTTOU's
+// default action, as the system would at the change of the settings, and
+// returns once continued (at once for an orphaned process group, which the
+// system does not stop; the change then fails).
+void stopWhileInTheBackground(int fd) {
+    const pid_t foreground = ::tcgetpgrp(fd);
+    if (foreground <= 0 || foreground == ::getpgrp()) return;
+    struct sigaction byDefault = {};
+    struct sigaction ours = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGTTOU, &byDefault, &ours);
+    ::raise(SIGTTOU);
+    sigaction(SIGTTOU, &ours, nullptr);
+}
+
+// Blocks SIGTTOU while it lives, so that the restore's own writes and settings
+// go through even from a background process group.
+class BackgroundOutputAllowed {
+  public:
+    BackgroundOutputAllowed() noexcept {
+        sigset_t ttou;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &ttou, &previous_);
+    }
+    ~BackgroundOutputAllowed() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    BackgroundOutputAllowed(const BackgroundOutputAllowed&) = delete;
+    BackgroundOutputAllowed& operator=(const BackgroundOutputAllowed&) = delete;
+
+  private:
+    sigset_t previous_;
+};
 
 }  // namespace
 
@@ -80,13 +115,13 @@ termios rawSettings(const termios& original) {
 }
 
 std::unique_ptr<Terminal> Terminal::open() {
-    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    // No controlling terminal (a new session, some service managers): the
-    // terminal the standard streams are on serves the same.
-    if (fd < 0) fd = reopenTerminal(STDIN_FILENO);
-    if (fd < 0) fd = reopenTerminal(STDOUT_FILENO);
-    if (fd < 0) return nullptr;
-    return std::make_unique<Terminal>(fd, true);
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) return std::make_unique<Terminal>(fd, true);
+    // No controlling terminal (a new session, some service managers), or no
+    // descriptor left to open it: the terminal the standard streams are on
+    // serves the same.
+    if (auto terminal = reopenTerminal(STDIN_FILENO)) return terminal;
+    return reopenTerminal(STDOUT_FILENO);
 }
 
 Terminal::Terminal(int fd, bool owned) : fd_(fd), owned_(owned) {}
@@ -104,6 +139,7 @@ bool Terminal::takeOver() {
         savedFlags_ = ::fcntl(fd_, F_GETFL);
         savedOk_ = true;
     }
+    stopWhileInTheBackground(fd_);
     // TCSANOW: keys typed before the start stay queued and are read as keys.
     termios raw = rawSettings(saved_);
     if (::tcsetattr(fd_, TCSANOW, &raw) != 0) return false;
@@ -117,8 +153,9 @@ bool Terminal::takeOver() {
 void Terminal::restore() noexcept {
     if (!takenOver_) return;
     takenOver_ = 0;
+    BackgroundOutputAllowed allowed;
     std::string_view sequence = restoreSequence;
-    writeFully(fd_, sequence.data(), sequence.size(), -1, restoreWaitMilliseconds);
+    writeFully(fd_, sequence, -1, stalled_ ? 0 : restoreWaitMilliseconds);
     ::tcsetattr(fd_, TCSANOW, &saved_);
     if (savedFlags_ >= 0) ::fcntl(fd_, F_SETFL, savedFlags_);
 }
@@ -141,13 +178,26 @@ std::optional<WindowSize> Terminal::windowSize() const {
 
 void Terminal::write(std::string_view bytes) {
     if (hungUp_) return;
-    if (writeFully(fd_, bytes.data(), bytes.size(), interruptFd_, -1) == WriteEnd::failed) {
-        hangUp();
+    for (;;) {
+        const WriteEnd end = writeFully(fd_, bytes, interruptFd_, -1);
+        if (end == WriteEnd::done) return;
+        if (end == WriteEnd::failed) hangUp();
+        if (const std::optional<int> status = interruption_->signalledDuringWrite()) {
+            // The rest first: a restore sequence behind a cut one would be
+            // read as part of it. A terminal that takes none of it in the
+            // restore's time gets no more time for the restore sequence.
+            if (writeFully(fd_, bytes, -1, restoreWaitMilliseconds) != WriteEnd::done) {
+                stalled_ = true;
+            }
+            restore();
+            throw ForcedEnd{*status};
+        }
     }
 }
 
-void Terminal::interruptWritesOn(int fd) {
+void Terminal::interruptWritesOn(int fd, WriteInterruption& interruption) {
     interruptFd_ = fd;
+    interruption_ = &interruption;
     applyWriteMode();
 }
 

@@ -19,10 +19,22 @@
 
 namespace tasvenko {
 
-class Terminal : public TerminalOutput {
+// Told when a signal comes while a write waits for the terminal to take more.
+class WriteInterruption {
+  public:
+    // The exit status when the signal ends the program; empty when the write
+    // goes on waiting.
+    virtual std::optional<int> signalledDuringWrite() = 0;
+
+  protected:
+    ~WriteInterruption() = default;
+};
+
+class Terminal final : public TerminalOutput {
   public:
     // Opens /dev/tty for reading and writing; without a controlling terminal,
-    // the terminal on standard input, else on standard output, opened anew.
+    // the terminal on standard input, else on standard output, opened anew,
+    // or that descriptor itself when no descriptor is left to open one.
     // Empty when there is no terminal at all.
     static std::unique_ptr<Terminal> open();
     // Wraps an open terminal descriptor (tests pass a pseudo-terminal). The
@@ -37,6 +49,8 @@ class Terminal : public TerminalOutput {
     // Enters raw mode and sends the take-over sequence (autowrap off, cursor
     // hidden). The first call saves the settings the program found; later
     // calls (on return from suspension) apply raw mode and the sequence again.
+    // In a background process group it first stops, as the system would stop
+    // it for changing the terminal's settings, until it is in the foreground.
     // False when the descriptor is no terminal.
     bool takeOver();
     // Sends the restore sequence and puts the saved settings and file flags
@@ -57,12 +71,14 @@ class Terminal : public TerminalOutput {
     // terminal ends the program (see hangUp); nothing is written after that.
     void write(std::string_view bytes) override;
     // From now on a write that has to wait for the terminal to take more output
-    // gives up as soon as `fd` (the signal pipe) is readable: the rest of the
-    // bytes are dropped, and the program's answer to the signal either redraws
-    // everything or ends. Otherwise a terminal that stopped reading would keep
-    // the program in a write forever, deaf to a termination signal. The
-    // descriptor is non-blocking for this while taken over.
-    void interruptWritesOn(int fd);
+    // asks `interruption` as soon as `fd` (the signal pipe) is readable. When
+    // the signal ends the program, the rest of the bytes get the restore's
+    // time to go out (so that no sequence is left cut), the terminal is
+    // restored and the write throws ForcedEnd; otherwise it waits on.
+    // Without this a terminal that stopped reading would keep the program in
+    // a write forever, deaf to a termination signal. The descriptor is
+    // non-blocking for this while taken over.
+    void interruptWritesOn(int fd, WriteInterruption& interruption);
     // The terminal is gone: restore what can be restored and end the program
     // quietly with status 1 (throws ForcedEnd).
     [[noreturn]] void hangUp();
@@ -73,11 +89,13 @@ class Terminal : public TerminalOutput {
     int fd_;
     bool owned_;
     int interruptFd_ = -1;
+    WriteInterruption* interruption_ = nullptr;
     bool savedOk_ = false;
     termios saved_{};
     int savedFlags_ = -1;  // the descriptor's file flags found at the start
     volatile std::sig_atomic_t takenOver_ = 0;
     bool hungUp_ = false;
+    bool stalled_ = false;  // the rest of a write found the terminal taking nothing
 };
 
 // Restores the terminal that is taken over, if any (see Terminal::restore):

@@ -39,6 +39,10 @@ std::optional<Key> TerminalKeys::decodeNext() {
 }
 
 void TerminalKeys::waitForBytes() {
+    if (signals_.kept()) {
+        if (const auto size = signals_.respond()) reportWindowChange(*size);
+        return;
+    }
     pollfd pollers[2] = {{terminal_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     const int timeout = decoder_.awaitingMore() ? escapeTimeoutMilliseconds : -1;
     int ready = ::poll(pollers, 2, timeout);
@@ -58,14 +62,13 @@ void TerminalKeys::waitForBytes() {
 }
 
 bool TerminalKeys::readAvailable() {
-    for (;;) {
-        ssize_t n = ::read(terminal_.fd(), bytes_.data(), bytes_.size());
-        if (n < 0 && errno == EINTR) continue;
-        next_ = 0;
-        count_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-        // 0 and EIO: the terminal hung up. EAGAIN: the byte was taken meanwhile.
-        return n > 0 || (n < 0 && errno == EAGAIN);
-    }
+    const ssize_t n = ::read(terminal_.fd(), bytes_.data(), bytes_.size());
+    next_ = 0;
+    count_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    // 0 and EIO: the terminal hung up. EAGAIN: the byte was taken meanwhile.
+    // EINTR: a signal, in the pipe for the next pass (a read from the
+    // background raises SIGTTIN, so it is not tried again at once).
+    return n > 0 || (n < 0 && (errno == EAGAIN || errno == EINTR));
 }
 
 bool TerminalKeys::keyWaiting() {

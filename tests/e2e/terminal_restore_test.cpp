@@ -74,10 +74,10 @@ struct FatalSignal {
 };
 
 constexpr FatalSignal fatalSignals[] = {
-    {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2}, {"Sigalrm", SIGALRM},     {"Sigabrt", SIGABRT},
-    {"Sigxcpu", SIGXCPU}, {"Sigxfsz", SIGXFSZ}, {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF},
-    {"Sigsys", SIGSYS},   {"Sigsegv", SIGSEGV}, {"Sigbus", SIGBUS},       {"Sigfpe", SIGFPE},
-    {"Sigill", SIGILL},   {"Sigtrap", SIGTRAP},
+    {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2},     {"Sigalrm", SIGALRM}, {"Sigabrt", SIGABRT},
+    {"Sigxcpu", SIGXCPU}, {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF}, {"Sigsys", SIGSYS},
+    {"Sigsegv", SIGSEGV}, {"Sigbus", SIGBUS},       {"Sigfpe", SIGFPE},   {"Sigill", SIGILL},
+    {"Sigtrap", SIGTRAP},
 #ifdef SIGPWR
     {"Sigpwr", SIGPWR},
 #endif
@@ -197,8 +197,8 @@ TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput
 
 TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
-    // Frames given up while the terminal took nothing leave no trace: the
-    // answer to the signal that stopped them redraws everything.
+    // Frames held up while the terminal took nothing go out whole once it
+    // takes output again, and the answer to the signals redraws everything.
     LaunchedRun run;
     const KeyScript keys = KeyScript().enter().line("1").type("12");
     run.play(keys, 0, keys.keys().size());
@@ -211,8 +211,6 @@ TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     run.type("3");
     const KeyScript more = KeyScript().enter().line("1").type("123");
     const TextScreen typed = runHeadless(more, more.keys().size()).shown;
-    // (A frame given up halfway may end inside an escape sequence; the Esc
-    // that starts the redraw cancels it, so the output is not checked here.)
     EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 

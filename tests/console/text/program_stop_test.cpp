@@ -14,10 +14,10 @@ TEST(StopTexts, LocationIsFourUpperCaseHexDigitsEach) {
 }
 
 TEST(StopTexts, FailureLine) {
-    const std::string line = failureLine(failure::overflow, {0x1C3A, 0x04F2});
-    EXPECT_EQ(line, "\r\nOverflow in module TASVENKO at address 1C3A:04F2\r\n");
-    EXPECT_EQ(line.size(), 2 + 48 + 2u);
-    EXPECT_EQ(failureLine(failure::inputPastEnd, {0x0001, 0x0203}),
+    const FailureLine line = failureLine(failure::overflow, {0x1C3A, 0x04F2});
+    EXPECT_EQ(line.text(), "\r\nOverflow in module TASVENKO at address 1C3A:04F2\r\n");
+    EXPECT_EQ(line.text().size(), 2 + 48 + 2u);
+    EXPECT_EQ(failureLine(failure::inputPastEnd, {0x0001, 0x0203}).text(),
               "\r\nInput past end of file in module TASVENKO at address 0001:0203\r\n");
 }
 

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <optional>
 #include <thread>
 
+#include "console/io/forced_end.hpp"
 #include "platform/posix/last_resort_handlers.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
@@ -19,6 +21,23 @@ namespace tasvenko {
 namespace {
 
 using testing::PtyPair;
+
+// Answers a signal that comes while a write waits as the program does: takes
+// it from the pipe, then ends the program with `status` or lets the write go on.
+class PipeInterruption : public WriteInterruption {
+  public:
+    PipeInterruption(int readEnd, std::optional<int> status) : readEnd_(readEnd), status_(status) {}
+    std::optional<int> signalledDuringWrite() override {
+        char recorded;
+        while (::read(readEnd_, &recorded, 1) == 1) ++signals;
+        return status_;
+    }
+    int signals = 0;
+
+  private:
+    int readEnd_;
+    std::optional<int> status_;
+};
 
 void expectSameSettings(const termios& expected, const termios& actual) {
     EXPECT_EQ(expected.c_iflag, actual.c_iflag);
@@ -201,10 +220,11 @@ TEST(TerminalRestore, TheFileFlagsAreGivenBackToADescriptorSharedWithTheShell) {
     const int before = ::fcntl(pty.slave, F_GETFL);
     int signalled[2];
     ASSERT_EQ(0, pipe(signalled));
+    PipeInterruption interruption(signalled[0], std::nullopt);
     {
         Terminal terminal(::dup(pty.slave), true);
         ASSERT_TRUE(terminal.takeOver());
-        terminal.interruptWritesOn(signalled[0]);
+        terminal.interruptWritesOn(signalled[0], interruption);
         EXPECT_NE(0, ::fcntl(pty.slave, F_GETFL) & O_NONBLOCK);
         terminal.restore();
         EXPECT_EQ(before, ::fcntl(pty.slave, F_GETFL)) << "after the restore";
@@ -216,23 +236,64 @@ TEST(TerminalRestore, TheFileFlagsAreGivenBackToADescriptorSharedWithTheShell) {
     ::close(signalled[1]);
 }
 
-TEST(TerminalOutput, AWriteTheTerminalDoesNotTakeGivesWayToASignal) {
+TEST(TerminalOutput, AWriteTheTerminalDoesNotTakeGivesWayToASignalThatEndsTheProgram) {
     PtyPair pty;
     Terminal terminal(pty.slave, false);
     ASSERT_TRUE(terminal.takeOver());
     int signalled[2];
     ASSERT_EQ(0, pipe(signalled));
-    terminal.interruptWritesOn(signalled[0]);
+    ::fcntl(signalled[0], F_SETFL, O_NONBLOCK);
+    PipeInterruption interruption(signalled[0], 143);
+    terminal.interruptWritesOn(signalled[0], interruption);
 
     // Nobody reads the master: far more than the terminal buffers, with a
     // signal already recorded, must come back instead of waiting for ever.
     ASSERT_EQ(1, ::write(signalled[1], "s", 1));
     const std::string frame(4 << 20, 'a');
-    auto written = std::async(std::launch::async, [&] { terminal.write(frame); });
+    auto written = std::async(std::launch::async, [&] {
+        try {
+            terminal.write(frame);
+        } catch (const ForcedEnd& end) {
+            return end.status;
+        }
+        return 0;
+    });
     const bool returned = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     EXPECT_TRUE(returned) << "the write waited for the terminal despite the signal";
     if (!returned) ::close(pty.master);  // lets the write fail, which ends the test program
-    written.wait();
+    EXPECT_EQ(143, written.get());
+    EXPECT_FALSE(terminal.takenOver()) << "the end restores";
+    ::close(signalled[0]);
+    ::close(signalled[1]);
+}
+
+TEST(TerminalOutput, AWriteThatASignalInterruptsWithoutAnEndGoesOutWhole) {
+    PtyPair pty;
+    termios settings = pty.settings();
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(pty.slave, TCSANOW, &settings);
+    Terminal terminal(pty.slave, false);
+    int signalled[2];
+    ASSERT_EQ(0, pipe(signalled));
+    ::fcntl(signalled[0], F_SETFL, O_NONBLOCK);
+    PipeInterruption interruption(signalled[0], std::nullopt);
+    terminal.interruptWritesOn(signalled[0], interruption);
+    std::string frame;
+    for (int i = 0; i < 200000; ++i) frame += static_cast<char>('a' + i % 26);
+
+    // Signals come while the write waits for a reader that is not there yet.
+    std::string arrived;
+    std::thread reader([&] {
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_EQ(1, ::write(signalled[1], "s", 1));
+        }
+        while (arrived.size() < frame.size()) arrived += pty.shown(100);
+    });
+    terminal.write(frame);
+    reader.join();
+    EXPECT_EQ(frame, arrived);
+    EXPECT_GT(interruption.signals, 0);
     ::close(signalled[0]);
     ::close(signalled[1]);
 }
@@ -245,7 +306,8 @@ TEST(TerminalOutput, WithSignalsWatchedALargeWriteStillArrivesWhole) {
     Terminal terminal(pty.slave, false);
     int signalled[2];
     ASSERT_EQ(0, pipe(signalled));
-    terminal.interruptWritesOn(signalled[0]);  // nothing is ever recorded
+    PipeInterruption interruption(signalled[0], std::nullopt);
+    terminal.interruptWritesOn(signalled[0], interruption);  // nothing is ever recorded
     std::string frame;
     for (int i = 0; i < 200000; ++i) frame += static_cast<char>('a' + i % 26);
 

@@ -261,6 +261,13 @@ void PtySession::runProgram(const std::string& program, const PtyOptions& option
     // No test wants a core file, the ones that crash the program least of all.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    for (const auto& [resource, value] : options.resourceLimits) {
+        if (resource == RLIMIT_NOFILE) {
+            for (int fd = 3; fd < value; ++fd) close(fd);
+        }
+        const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+        if (setrlimit(resource, &limit) != 0) _exit(126);
+    }
     for (int fd : options.closedDescriptors) close(fd);
     *execTime_ = nowNanoseconds();
     execve(program.c_str(), argv.data(), environment.data());

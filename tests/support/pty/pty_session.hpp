@@ -53,6 +53,11 @@ struct PtyOptions {
     // The size the terminal reports, when it differs from the emulator's
     // (0 by 0 is a terminal that reports no size).
     std::optional<std::pair<int, int>> reportedSize;
+    // Resource limits (setrlimit's resource and value) the program starts
+    // under, as `ulimit` sets them. Under RLIMIT_NOFILE the descriptors
+    // between the standard streams and the limit are closed (the test's own
+    // may be there), so that those descriptors are the program's.
+    std::vector<std::pair<int, long>> resourceLimits;
 };
 
 // How the program ended, once it has been reaped.
