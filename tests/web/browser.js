@@ -80,7 +80,10 @@ async function launch() {
   }
   if (engine === 'firefox') {
     const browser = await puppeteer.launch({ browser: 'firefox', headless: true,
-      executablePath: commandPath('FIREFOX', ['firefox-esr', 'firefox'], 'Debian\'s firefox-esr package') });
+      executablePath: commandPath('FIREFOX', ['firefox-esr', 'firefox'], 'Debian\'s firefox-esr package'),
+      // The page's clock to the microsecond for the page's figures, not
+      // rounded to the millisecond as for a visitor.
+      extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } });
     return { browser, close: () => browser.close() };
   }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-chromium-'));

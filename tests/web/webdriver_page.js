@@ -108,7 +108,7 @@ function installHooks() {
   for (const type of ['log', 'info', 'warn', 'error', 'debug']) {
     const original = console[type].bind(console);
     console[type] = (...parts) => {
-      events.push({ kind: 'console', type: type === 'warn' ? 'warning' : type, text: parts.map(String).join(' ') });
+      events.push({ kind: 'console', type, text: parts.map(String).join(' ') });
       original(...parts);
     };
   }
