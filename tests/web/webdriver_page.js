@@ -128,12 +128,12 @@ const deadline = performance.now() + timeout;
 const next = (poll) => ${polling === 'raf' ? 'requestAnimationFrame(poll)' : `setTimeout(poll, ${Number(polling) || 100})`};
 const poll = () => {
   let result;
-  try { result = fn(...args); } catch (error) { finish({ error: String(error && error.stack || error) }); return; }
+  try { result = fn(...args); } catch (error) { finish({ error: String(error) }); return; }
   Promise.resolve(result).then((value) => {
     if (timeout === null || value) finish(value === undefined ? { undefined: true } : { value });
     else if (performance.now() > deadline) finish({ timedOut: true });
     else next(poll);
-  }, (error) => finish({ error: String(error && error.stack || error) }));
+  }, (error) => finish({ error: String(error) }));
 };
 poll();`;
 }
