@@ -18,6 +18,8 @@ const path = require('path');
 
 const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
 const driverStartMs = 10000;
+// The longest a call may take: the longest wait a test asks for, and more.
+const callTimeoutMs = 180000;
 
 // WebDriver's key values for puppeteer's names of the keys that have no
 // character; a single character is its own value.
@@ -74,6 +76,8 @@ function client(base) {
   return async (method, where, body) => {
     const response = await fetch(base + where, {
       method,
+      // A browser that hangs fails the call rather than the whole run.
+      signal: AbortSignal.timeout(callTimeoutMs),
       headers: { 'Content-Type': 'application/json; charset=utf-8' },
       body: method === 'POST' ? JSON.stringify(body || {}) : undefined,
     });
@@ -374,6 +378,10 @@ async function launchWebKit() {
     { stdio: ['ignore', 'ignore', 'pipe'] });
   driver.errors = [];
   driver.stderr.on('data', (data) => driver.errors.push(String(data)));
+  // The server would outlive a test run that ends without closing it.
+  const stopDriver = () => driver.kill();
+  process.on('exit', stopDriver);
+  driver.on('exit', () => process.off('exit', stopDriver));
   const spawned = new Promise((resolve, reject) => {
     driver.on('spawn', resolve);
     driver.on('error', (error) => reject(new Error(`WebKitWebDriver: ${error.message}: install Debian's ` +
@@ -388,7 +396,7 @@ async function launchWebKit() {
     } } });
     const homeHandle = await send('GET', `/session/${sessionId}/window`);
     const browser = new WebDriverBrowser(driver, send, sessionId, capabilities, homeHandle);
-    await browser.send('POST', '/timeouts', { script: 600000 });
+    await browser.send('POST', '/timeouts', { script: callTimeoutMs });
     return browser;
   } catch (error) {
     driver.kill();
