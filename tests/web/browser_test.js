@@ -44,6 +44,7 @@ test('evaluating, waiting, finding elements and taking pictures', async () => {
     return { x, y, width, height };
   });
   for (const side of ['x', 'y', 'width', 'height']) assert.ok(Math.abs(box[side] - rect[side]) < 1, side);
+  assert.equal(await (await page.$('#touch-keys')).boundingBox(), null, 'a hidden element has no box');
 
   assert.deepEqual(pngSize(await page.screenshot()), { width: 800, height: 600 });
   await page.close();

@@ -157,9 +157,13 @@ class WebDriverElement {
     await this.page.send('POST', `/element/${this.id}/click`);
   }
 
+  // In the viewport's coordinates, as puppeteer gives it (WebDriver's own
+  // rectangle is the document's); null for an element without a box.
   async boundingBox() {
-    const { x, y, width, height } = await this.page.send('GET', `/element/${this.id}/rect`);
-    return { x, y, width, height };
+    return this.page.send('POST', '/execute/sync', { script: `const element = arguments[0];
+if (element.getClientRects().length === 0) return null;
+const { x, y, width, height } = element.getBoundingClientRect();
+return { x, y, width, height };`, args: [{ [elementKey]: this.id }] });
   }
 
   async screenshot(options = {}) {
