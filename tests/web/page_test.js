@@ -190,6 +190,7 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
   const repeats = can('auto-repeat') ? 4 : 1;
   for (let i = 0; i < repeats; i++) await page.keyboard.down('7');
   await page.keyboard.up('7');
+  // Where a held key cannot be sent, typed ones give the rest the same line.
   for (let i = repeats; i < 4; i++) await page.keyboard.press('7');
   await untilWaiting(page);
   const row20 = async () => pictureOf((await shownFrame(page)).codes[19]).slice(43, 47);
