@@ -36,8 +36,12 @@ const beyondAutomation = {
   },
 };
 
+const automationCases = new Set(Object.values(beyondAutomation).flatMap(Object.keys));
+
 // The reason this engine cannot do it, or undefined: for node:test's skip.
+// A name of no engine's table is a slip of the pen, not a case that runs.
 function beyond(what) {
+  if (!automationCases.has(what)) throw new Error(`"${what}" is no case of beyondAutomation`);
   return (beyondAutomation[engine] || {})[what];
 }
 
