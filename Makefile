@@ -66,14 +66,16 @@ windows: deps-mingw
 	$(CMAKE) --preset windows
 	$(CMAKE) --build --preset windows-zip
 
-# The browser page in headless Chromium, driven with keyboard events and
-# compared with what the headless console shows (web_expectations prints it);
-# and the unit tests that need no terminal built for the browser's target, run
-# under node. puppeteer-core comes from the committed lock file.
+# The browser page in three engines (headless Chromium, Firefox ESR, and
+# WebKitGTK under Xvfb), every test file of tests/web in each, driven with
+# keyboard events and compared with what the headless console shows
+# (web_expectations prints it); and the unit tests that need no terminal built
+# for the browser's target, run under node. puppeteer-core comes from the
+# committed lock file.
 test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.txt
 	$(CMAKE) --build --preset web-expectations
 	$(CMAKE) --workflow --preset web-test
-	node tests/web/page_test.js build-web build-test/web_expectations
+	./tests/web/run-engines build-web build-test/web_expectations
 
 # The program and its unit tests that need no terminal, built with Debian's
 # cross compiler for another CPU and run under qemu-user: a byte order, a
@@ -142,7 +144,7 @@ deps-deb:
 deps-web-build:
 	@./tools/ensure-packages cmake make emscripten node
 deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium dejavu-fonts
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb dejavu-fonts
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
 	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user
 deps-lint:

@@ -1,5 +1,6 @@
 'use strict';
-// The browser page's figures, in headless Chromium on this machine:
+// The browser page's figures, in headless Chromium on this machine, and the
+// key-to-cell time alone in the engine TASVENKO_BROWSER names (browser.js):
 //   node bench/web_page_figures.js PAGE_FOLDER
 // - what a visitor downloads, each file gzipped (level 9) as a server sends it;
 // - the time from navigation to the first complete frame (the title screen
@@ -81,22 +82,28 @@ async function keyToCell(session) {
     }).observe(document.getElementById('screen-text'),
       { subtree: true, childList: true, characterData: true });
   });
-  const client = await page.createCDPSession();
-  const keys = [{ key: '5', code: 'Digit5', text: '5', windowsVirtualKeyCode: 53 },
-    { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 }];
+  // The keys through the browser's input pipeline, as a keyboard sends them.
   for (let i = 0; i < 1000; i++) {
-    const key = keys[i % 2];
-    await client.send('Input.dispatchKeyEvent', { type: key.text ? 'keyDown' : 'rawKeyDown', ...key });
-    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key, text: undefined });
+    await page.keyboard.press(i % 2 ? 'Backspace' : '5');
     await untilWaiting(page);
   }
   const times = await page.evaluate(() => window.keyTimes);
+  const tick = await page.evaluate(() => {
+    const start = performance.now();
+    let now = start;
+    while (now === start) now = performance.now();
+    return now - start;
+  });
   const sorted = [...times].sort((a, b) => a - b);
-  console.log(`key to changed cell over ${times.length} keys, ms: median ${median(times).toFixed(3)}, ` +
-    `90% ${sorted[Math.floor(sorted.length * 0.9)].toFixed(3)}, max ${sorted.at(-1).toFixed(3)}`);
+  const mean = times.reduce((sum, t) => sum + t, 0) / times.length;
+  console.log(`key to changed cell in ${session.engine} over ${times.length} keys, ms: ` +
+    `median ${median(times).toFixed(3)}, mean ${mean.toFixed(3)}, 90% ${sorted[Math.floor(sorted.length * 0.9)].toFixed(3)}, ` +
+    `max ${sorted.at(-1).toFixed(3)}; the page's clock ticks by ${tick.toFixed(3)} ms`);
   const ms = median(times);
-  figure('web: key event to changed cell, median of 1000', `${ms.toFixed(2)} ms`, '<= 4 ms',
-    times.length === 1000 && ms <= 4);
+  const name = { chromium: 'web: key event to changed cell, median of 1000',
+    firefox: 'web, Firefox: key event to changed cell, median 1000',
+    webkit: 'web, WebKit: key event to changed cell, median 1000' }[session.engine];
+  figure(name, `${ms.toFixed(2)} ms`, '<= 4 ms', times.length === 1000 && ms <= 4);
   return page;
 }
 
@@ -129,6 +136,11 @@ async function memory(page) {
 (async () => {
   const session = await openBrowser(pageFolder);
   try {
+    if (session.engine !== 'chromium') {
+      // The other engines take the one figure their automation allows.
+      await (await keyToCell(session)).close();
+      return;
+    }
     await downloadSize(session);
     await firstFrame(session);
     const page = await keyToCell(session);

@@ -137,6 +137,13 @@ Key typedCharacter(std::string_view utf8) {
 }  // namespace
 
 std::optional<Key> keyOfEvent(const KeyEvent& event) {
+    // WebKitGTK names a key it has no name for by its physical key alone:
+    // Shift-Tab (X's ISO_Left_Tab) arrives as "Unidentified" on the Tab key.
+    if (event.key == "Unidentified" && !event.code.empty() && event.code != event.key) {
+        KeyEvent physical = event;
+        physical.key = event.code;
+        return keyOfEvent(physical);
+    }
     if (event.meta || event.key.empty()) return std::nullopt;
     if (!isOneCharacter(event.key)) {
         // Several characters at once (a character and a combining accent)

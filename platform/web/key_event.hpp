@@ -9,6 +9,8 @@
 // - Ctrl with a letter is its control code. With a layout whose letters are
 //   not Latin, the physical key (`code`, "KeyC") names the letter, so Ctrl-C
 //   still breaks.
+// - Where `key` is "Unidentified" (WebKitGTK's Shift-Tab), the physical key
+//   names it: a key such as "Tab" or "F5" has the same name in both.
 // - Keys a PC keyboard gives no code for are not the program's keys and stay
 //   the browser's: lone modifiers, dead keys, Meta combinations, media keys,
 //   Ctrl with most punctuation. So are Ctrl with = + - and 0, which zoom the

@@ -1,19 +1,67 @@
 'use strict';
-// Headless Chromium for the page's tests, figures and pictures: Debian's
-// chromium driven by puppeteer-core, the built page served on 127.0.0.1,
-// keys sent as real keyboard events.
+// The browsers of the page's tests, figures and pictures, one engine per run
+// as TASVENKO_BROWSER names it: chromium (the default) and firefox driven by
+// puppeteer-core (over its DevTools protocol and over WebDriver BiDi), webkit
+// by WebKitGTK's WebDriver server (webdriver_page.js). The built page is
+// served on 127.0.0.1, keys go in as real keyboard events.
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('./static_server');
+const { launchWebKit } = require('./webdriver_page');
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const candidate of ['/usr/bin/chromium', '/usr/bin/chromium-browser']) {
-    if (fs.existsSync(candidate)) return candidate;
+const engines = ['chromium', 'firefox', 'webkit'];
+const engine = process.env.TASVENKO_BROWSER || 'chromium';
+if (!engines.includes(engine)) {
+  throw new Error(`TASVENKO_BROWSER is "${engine}", not one of ${engines.join(', ')}`);
+}
+
+// What an engine's automation cannot send or read, each with the reason. A
+// test or a case of one that needs it is skipped in that engine, by this
+// name, and runs in the others.
+const beyondAutomation = {
+  firefox: {
+    'CapsLock': 'WebDriver has no key value for it',
+    'reduced motion': 'emulating a media feature needs Chromium\'s DevTools protocol',
+    'the accessibility tree': 'reading it needs Chromium\'s DevTools protocol',
+  },
+  webkit: {
+    'CapsLock': 'WebDriver has no key value for it',
+    'auto-repeat': 'WebKitGTK\'s WebDriver sends one keydown for a key held down',
+    'device scale factor': 'WebKitGTK\'s WebDriver cannot set one',
+    'reduced motion': 'WebDriver cannot emulate a media feature',
+    'the accessibility tree': 'WebDriver cannot read it',
+    'a touch screen': 'WebKitGTK\'s WebDriver has no touch input',
+  },
+};
+
+const automationCases = new Set(Object.values(beyondAutomation).flatMap(Object.keys));
+
+// The reason this engine cannot do it, or undefined: for node:test's skip.
+// A name of no engine's table is a slip of the pen, not a case that runs.
+function beyond(what) {
+  if (!automationCases.has(what)) throw new Error(`"${what}" is no case of beyondAutomation`);
+  return (beyondAutomation[engine] || {})[what];
+}
+
+// For a case within a test: whether this engine can; the case's name and the
+// reason printed where it cannot.
+function can(what) {
+  const reason = beyond(what);
+  if (reason) console.log(`# SKIP in ${engine}: ${what}: ${reason}`);
+  return !reason;
+}
+
+function commandPath(setting, names, install) {
+  if (process.env[setting]) return process.env[setting];
+  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
   }
-  throw new Error('no chromium found: install Debian\'s chromium package or set CHROMIUM');
+  throw new Error(`no ${names.join(' or ')} found: install ${install} or set ${setting}`);
 }
 
 // The machine's network is closed and the profile is thrown away: nothing
@@ -27,24 +75,50 @@ function chromiumArguments(profile) {
   return args;
 }
 
-// { browser, url, close } with the page folder served and the versions printed.
-async function openBrowser(pageFolder) {
-  const { server, url } = await serve(pageFolder);
+// { browser, close }: puppeteer's Browser or the WebDriver one, and what
+// closes it and throws away what it kept.
+async function launch() {
+  if (engine === 'webkit') {
+    const browser = await launchWebKit();
+    return { browser, close: () => browser.close() };
+  }
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({ browser: 'firefox', headless: true,
+      executablePath: commandPath('FIREFOX', ['firefox-esr', 'firefox'], 'Debian\'s firefox-esr package'),
+      // The page's clock to the microsecond for the page's figures, not
+      // rounded to the millisecond as for a visitor.
+      extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } });
+    return { browser, close: () => browser.close() };
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-chromium-'));
   const browser = await puppeteer.launch({
-    executablePath: chromiumPath(),
+    executablePath: commandPath('CHROMIUM', ['chromium', 'chromium-browser'], 'Debian\'s chromium package'),
     headless: true,
     args: chromiumArguments(profile),
   });
-  const puppeteerVersion = require('puppeteer-core/package.json').version;
-  console.log(`# ${await browser.version()}, puppeteer-core ${puppeteerVersion}`);
   return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// { engine, browser, url, close } with the page folder served and the
+// versions printed.
+async function openBrowser(pageFolder) {
+  const { server, url } = await serve(pageFolder);
+  const { browser, close } = await launch();
+  const puppeteerVersion = require('puppeteer-core/package.json').version;
+  console.log(`# ${engine}: ${await browser.version()}, puppeteer-core ${puppeteerVersion}`);
+  return {
+    engine,
     browser,
     url,
     async close() {
-      await browser.close();
+      await close();
       server.close();
-      fs.rmSync(profile, { recursive: true, force: true });
     },
   };
 }
@@ -61,6 +135,12 @@ async function openPage(session, viewport = { width: 1000, height: 640 }) {
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
+  if (session.engine === 'firefox') {
+    // Firefox's takes one character at a time; a soft keyboard puts in a
+    // word it completes at once, as Chromium's takes it.
+    page.keyboard.sendCharacter = (text) =>
+      page.evaluate((inserted) => { document.execCommand('insertText', false, inserted); }, text);
+  }
   await page.setViewport(viewport);
   await page.goto(session.url);
   await untilWaiting(page);
@@ -93,8 +173,10 @@ async function pressKey(page, event) {
   }
   const held = Object.keys(modifierKeys).filter((name) => event[name]).map((name) => modifierKeys[name]);
   for (const key of held) await page.keyboard.down(key);
-  if ([...event.key].length === 1 && !/^[\x20-\x7e]$/.test(event.key)) {
-    // A character no US layout has: the event as a keyboard of its layout sends it.
+  if (engine === 'chromium' && [...event.key].length === 1 && !/^[\x20-\x7e]$/.test(event.key)) {
+    // A character no US layout has, which puppeteer's keyboard refuses in
+    // Chromium: the event as a keyboard of its layout sends it. WebDriver
+    // sends any character as a key.
     const client = await page.createCDPSession();
     for (const type of ['keyDown', 'keyUp']) {
       await client.send('Input.dispatchKeyEvent', { type, key: event.key, text: event.key });
@@ -130,4 +212,4 @@ async function shownFrame(page) {
   });
 }
 
-module.exports = { openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame };
+module.exports = { engine, beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame };

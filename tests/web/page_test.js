@@ -1,12 +1,12 @@
 'use strict';
-// The built page in headless Chromium: real keyboard events, then the page's
-// cells compared with the hand-written screens and the headless console's
-// frames that web_expectations prints.
+// The built page in the browser engine TASVENKO_BROWSER names (browser.js):
+// real keyboard events, then the page's cells compared with the hand-written
+// screens and the headless console's frames that web_expectations prints.
 //   node tests/web/page_test.js PAGE_FOLDER WEB_EXPECTATIONS_PROGRAM
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
-const { openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame } =
+const { beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame } =
   require('./browser');
 
 const [pageFolder, expectationsProgram] = process.argv.slice(2);
@@ -146,8 +146,9 @@ test('the page takes every key it gives a meaning or a beep, and no other', asyn
     { key: 'End', ctrl: true }, { key: 'Backspace', ctrl: true }, { key: 'Tab', shift: true },
     { key: 'f', ctrl: true }, { key: 'l', ctrl: true }, { key: 'r', ctrl: true }, { key: 'u', ctrl: true },
     { key: 'd', alt: true }, { key: 'Enter', ctrl: true }, { key: 'F4', shift: true });
-  const kept = [{ key: 'Shift' }, { key: 'Control' }, { key: 'Alt' }, { key: 'CapsLock' },
+  const kept = [{ key: 'Shift' }, { key: 'Control' }, { key: 'Alt' },
     { key: '=', ctrl: true }, { key: '-', ctrl: true }, { key: '0', ctrl: true }];
+  if (can('CapsLock')) kept.push({ key: 'CapsLock' });
   for (const [events, prevented] of [[taken, true], [kept, false]]) {
     for (const event of events) {
       await page.evaluate(() => { window.keyLog.length = 0; });
@@ -164,8 +165,10 @@ test('a paste is typed keys, its line ends Enter', async () => {
   const paste = (text) => page.evaluate((pasted) => {
     const data = new DataTransfer();
     data.setData('text/plain', pasted);
-    document.getElementById('keyboard').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    // Firefox gives a page's own paste event an empty clipboard of its own.
+    const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'clipboardData', { value: data });
+    document.getElementById('keyboard').dispatchEvent(event);
   }, text);
   await paste('\r\n1\r\n2\n3\n');
   await untilWaiting(page);
@@ -183,12 +186,12 @@ test('a paste is typed keys, its line ends Enter', async () => {
 test('held keys, focus lost and regained, resizing and zooming keep the screen working', async () => {
   const page = await openPage(session);
   await pressKeys(page, [{ key: 'Enter' }]);
-  const client = await page.createCDPSession();
-  for (let i = 0; i < 4; i++) {
-    await client.send('Input.dispatchKeyEvent',
-      { type: 'keyDown', key: '7', code: 'Digit7', text: '7', autoRepeat: i > 0 });
-  }
-  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: '7', code: 'Digit7' });
+  // A key held down: its keydown again and again, then one keyup.
+  const repeats = can('auto-repeat') ? 4 : 1;
+  for (let i = 0; i < repeats; i++) await page.keyboard.down('7');
+  await page.keyboard.up('7');
+  // Where a held key cannot be sent, typed ones give the rest the same line.
+  for (let i = repeats; i < 4; i++) await page.keyboard.press('7');
   await untilWaiting(page);
   const row20 = async () => pictureOf((await shownFrame(page)).codes[19]).slice(43, 47);
   assert.equal(await row20(), '7777', 'auto-repeat types');
@@ -200,7 +203,8 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
   assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard', 'focus returns');
 
   const before = await shownFrame(page);
-  for (const viewport of [{ width: 500, height: 900 }, { width: 1600, height: 500, deviceScaleFactor: 2 },
+  const ratio = can('device scale factor') ? { deviceScaleFactor: 2 } : {};
+  for (const viewport of [{ width: 500, height: 900 }, { width: 1600, height: 500, ...ratio },
     { width: 1000, height: 640 }]) {
     await page.setViewport(viewport);
     // Laid out again: the grid fills the window's width or its height above
@@ -266,19 +270,18 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
   assert.deepEqual(await paintedCellsAgree(page), [], 'title screen');
   await pressKeys(page, [{ key: 'Enter' }]);
   assert.deepEqual(await paintedCellsAgree(page), [], 'main menu');
-  const cursorBox = () => page.evaluate(() => {
+  // Where the cursor mark stands, in cells, once it shows (it blinks).
+  const cursorBox = async () => (await page.waitForFunction(() => {
     const grid = document.getElementById('grid').getBoundingClientRect();
     const mark = document.getElementById('cursor');
+    if (mark.hidden) return null;
     const rect = mark.getBoundingClientRect();
     const cellWidth = grid.width / 80;
     const cellHeight = grid.height / 25;
     return { column: (rect.left - grid.left) / cellWidth + 1, row: (rect.top - grid.top) / cellHeight + 1,
       width: rect.width / cellWidth, height: rect.height / cellHeight,
       colour: getComputedStyle(mark).backgroundColor };
-  });
-  // Without motion the cursor stands still.
-  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-  await page.waitForFunction(() => !document.getElementById('cursor').hidden, { timeout: 2000 });
+  }, { timeout: 2000, polling: 'raf' })).jsonValue();
   const near = (a, b) => Math.abs(a - b) < 0.02;
   let box = await cursorBox();
   assert.ok(near(box.column, 44) && near(box.row, 20 + 14 / 16) && near(box.height, 2 / 16) &&
@@ -289,9 +292,24 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
   box = await cursorBox();
   assert.ok(near(box.row, 20.5) && near(box.height, 0.5), `lower half ${JSON.stringify(box)}`);
 
+  if (can('reduced motion')) {
+    // Without motion the cursor stands still.
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await cursorBox();
+    const shown = await page.evaluate(async () => {
+      const samples = [];
+      for (let sample = 0; sample < 12; sample++) {
+        await new Promise((resolve) => setTimeout(resolve, 60));
+        samples.push(!document.getElementById('cursor').hidden);
+      }
+      return samples;
+    });
+    assert.deepEqual(shown, Array(12).fill(true), 'the cursor shows throughout');
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  }
+
   // The program's screens never blink; a cell handed over with the blink bit
   // (an A, bright white on blue) shows its glyph only half the time.
-  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
   const glyphPixels = await page.evaluate(async () => {
     const change = Module._malloc(4);
     Module.HEAPU8.set([0, 0, 65, 0x9F], change);
@@ -312,7 +330,8 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
   await page.close();
 });
 
-test('screen readers: the screen\'s text and a live region that tells the changed rows', async () => {
+test('screen readers: the screen\'s text and a live region that tells the changed rows',
+  { skip: beyond('the accessibility tree') }, async () => {
   const page = await openPage(session);
   await pressKeys(page, [{ key: 'Enter' }]);
   const client = await page.createCDPSession();
@@ -338,7 +357,8 @@ test('screen readers: the screen\'s text and a live region that tells the change
   await page.close();
 });
 
-test('on a touch screen: a tap opens the keyboard, and a row of the keys it lacks', async () => {
+test('on a touch screen: a tap opens the keyboard, and a row of the keys it lacks',
+  { skip: beyond('a touch screen') }, async () => {
   const page = await openPage(session, { width: 800, height: 700, hasTouch: true, isMobile: true });
   const grid = await page.$('#grid');
   const rect = await grid.boundingBox();

@@ -109,6 +109,11 @@ const EventCase eventCases[] = {
     {"CapsLock", none, browsers},
     {"Dead", none, browsers},
     {"Unidentified", none, browsers},
+    // A key without a name is its physical key's, where that names one.
+    {"Unidentified", shift, of(KeyCode::shiftTab), "Tab"},
+    {"Unidentified", none, of(KeyCode::f5), "F5"},
+    {"Unidentified", none, browsers, "KeyA"},
+    {"Unidentified", none, browsers, "Unidentified"},
     {"Process", none, browsers},
     {"AudioVolumeUp", none, browsers},
     {"c", meta, browsers},
