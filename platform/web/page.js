@@ -10,7 +10,7 @@
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
   const enterKey = 'Enter';
 
-  const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
+  const grid = window.createGrid(document.getElementById('grid'));
   const { rows, columns } = grid;
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
@@ -232,11 +232,7 @@
 
   function start() {
     for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
-    const palette = [];
-    for (let colour = 0; colour < 16; colour++) {
-      palette.push('#' + Module._rgbOfColour(colour).toString(16).padStart(6, '0'));
-    }
-    grid.start(glyphs, palette);
+    grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
     if (window.matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
@@ -274,6 +270,8 @@
         blink: (attribute & 0x80) !== 0 };
     })),
     cursor: grid.cursor,
+    painted: grid.painted,
+    blinking: grid.blinking,
     waiting: () => keyWaiter !== null,
     status: () => exitStatus,
     bells: () => bellCount,
