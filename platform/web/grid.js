@@ -83,8 +83,6 @@ window.createGrid = function createGrid(canvas) {
     const deviceWidth = Math.floor(gridWidth * drawn + 1e-6);
     const deviceHeight = Math.floor(gridHeight * drawn + 1e-6);
     const size = scale < 1 ? shown : { width: deviceWidth / ratio, height: deviceHeight / ratio };
-    if (canvas.width === deviceWidth && canvas.height === deviceHeight &&
-      canvas.style.width === size.width + 'px' && canvas.style.height === size.height + 'px') return size;
     canvas.width = deviceWidth;
     canvas.height = deviceHeight;
     canvas.style.width = size.width + 'px';

@@ -47,7 +47,7 @@ target_link_libraries(cp437_characters PRIVATE tasvenko_text)
 # Run under node during the build, in one file as the unit tests are.
 target_link_options(cp437_characters PRIVATE -sSINGLE_FILE -sENVIRONMENT=node)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/NOTICES.txt
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} ${CMAKE_BINARY_DIR}
     -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py ${CMAKE_SOURCE_DIR}/tools/pcf_font.py
@@ -63,3 +63,11 @@ foreach(file ${TASVENKO_PAGE_FILES})
   list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${file})
 endforeach()
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})
+
+# The glyph table against its font, with the program's own code page.
+if(TASVENKO_TESTS)
+  add_test(NAME glyph_table
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/glyph_table_test.py
+      ${CMAKE_BINARY_DIR}/glyphs.js ${TASVENKO_GLYPH_FONT}
+      -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>)
+endif()
