@@ -10,7 +10,7 @@
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
   const enterKey = 'Enter';
 
-  const grid = window.createGrid(document.getElementById('grid'));
+  const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
   const { rows, columns } = grid;
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
@@ -106,6 +106,7 @@
       grid.setCell(index, heap[at + 2], heap[at + 3]);
       changedRows.add(Math.floor(index / columns));
     }
+    grid.paintChanged();
     const announced = [];
     for (const row of [...changedRows].sort((a, b) => a - b)) {
       const text = rowText(row);
