@@ -142,9 +142,9 @@ deps-fuzz:
 deps-deb:
 	@./tools/ensure-packages dpkg-dev file
 deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node
+	@./tools/ensure-packages cmake make emscripten node python3 terminus-font
 deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb dejavu-fonts
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
 	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user
 deps-lint:

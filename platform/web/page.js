@@ -1,45 +1,25 @@
 'use strict';
-// The page around the program: it draws the cells the program hands it on a
-// canvas, turns keyboard events, buttons and pastes into the program's keys,
+// The page around the program: it hands the cells the program draws to the
+// grid (grid.js), turns keyboard events, buttons and pastes into the program's keys,
 // sounds the bell, says when the program has ended, keeps the screen's text
 // readable for screen readers, and offers window.tasvenko to tests and tools.
 // What a key means, the code page's glyphs and the palette come from the
 // program's side (Module._keyOfPageEvent, _glyphOfCode, _rgbOfColour).
 
 (function () {
-  const rows = 25;
-  const columns = 80;
-  // The PC's text cells are 9 by 16 pixels: the grid keeps 720:400.
-  const gridAspect = 720 / 400;
-  // A VGA card blinks the cursor every 8 frames and blinking characters every
-  // 16, at 70 frames a second.
-  const cursorBlinkMs = 114;
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
   const enterKey = 'Enter';
 
-  const canvas = document.getElementById('grid');
-  const context = canvas.getContext('2d', { alpha: false });
+  const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
+  const { rows, columns } = grid;
   const screen = document.getElementById('screen');
-  const cursorMark = document.getElementById('cursor');
   const keyboard = document.getElementById('keyboard');
   const statusLine = document.getElementById('status');
   const announcer = document.getElementById('announcer');
   const touchKeys = document.getElementById('touch-keys');
   const rowTexts = [];
 
-  // What the page shows: a code and an attribute byte for each cell. The
-  // page starts as a fresh screen does, blank white on black.
-  const codes = new Uint8Array(rows * columns).fill(32);
-  const attributes = new Uint8Array(rows * columns).fill(0x07);
-  const cursor = { row: 1, column: 1, shape: 'underline', visible: false };
   const glyphs = [];
-  const palette = [];
-  const cellLeft = new Float64Array(columns + 1);
-  const cellTop = new Float64Array(rows + 1);
-  const glyphFit = { scaleX: 1, scaleY: 1, ascent: 0 };
-  const font = '64px "DejaVu Sans Mono", monospace';
-  let blinkVisible = true;
-  let cursorOn = true;
   let programReady = false;
   let exitStatus = null;
   let bellCount = 0;
@@ -99,60 +79,19 @@
 
   // Drawing.
 
+  // The grid takes the window's width, or its height above the lines beneath.
   function layout() {
-    const ratio = window.devicePixelRatio || 1;
     const reserved = document.getElementById('below').offsetHeight + touchKeys.offsetHeight;
     const width = Math.max(80, document.documentElement.clientWidth);
     const height = Math.max(45, window.innerHeight - reserved);
-    const cssWidth = Math.min(width, height * gridAspect);
-    const pixelWidth = Math.max(columns, Math.floor(cssWidth * ratio));
-    const pixelHeight = Math.round(pixelWidth / gridAspect);
-    canvas.width = pixelWidth;
-    canvas.height = pixelHeight;
-    screen.style.width = pixelWidth / ratio + 'px';
-    screen.style.height = pixelHeight / ratio + 'px';
-    // Cell edges fall on whole pixels, so cells of one colour meet without seams.
-    for (let c = 0; c <= columns; c++) cellLeft[c] = Math.round(c * pixelWidth / columns);
-    for (let r = 0; r <= rows; r++) cellTop[r] = Math.round(r * pixelHeight / rows);
-    fitGlyphs(pixelWidth / columns, pixelHeight / rows);
-    for (let i = 0; i < rows * columns; i++) paintCell(i);
-  }
-
-  // Glyphs are stretched so that the full block fills a cell exactly: box
-  // lines then meet their neighbours, whatever monospace font is present.
-  function fitGlyphs(cellWidth, cellHeight) {
-    context.setTransform(1, 0, 0, 1, 0, 0);
-    context.font = font;
-    const block = context.measureText('\u2588');
-    const height = block.actualBoundingBoxAscent + block.actualBoundingBoxDescent;
-    glyphFit.scaleX = cellWidth / block.width;
-    glyphFit.scaleY = cellHeight / height;
-    glyphFit.ascent = block.actualBoundingBoxAscent * glyphFit.scaleY;
-  }
-
-  function isBlank(code) {
-    return code === 0 || code === 32 || code === 255;
-  }
-
-  function paintCell(index) {
-    const row = Math.floor(index / columns);
-    const column = index % columns;
-    const attribute = attributes[index];
-    const x = cellLeft[column];
-    const y = cellTop[row];
-    context.setTransform(1, 0, 0, 1, 0, 0);
-    context.fillStyle = palette[(attribute >> 4) & 7];
-    context.fillRect(x, y, cellLeft[column + 1] - x, cellTop[row + 1] - y);
-    const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
-    if (hidden || isBlank(codes[index])) return;
-    context.fillStyle = palette[attribute & 15];
-    context.setTransform(glyphFit.scaleX, 0, 0, glyphFit.scaleY, x, y + glyphFit.ascent);
-    context.fillText(glyphs[codes[index]], 0, 0);
+    const size = grid.fit(width, height);
+    screen.style.width = size.width + 'px';
+    screen.style.height = size.height + 'px';
   }
 
   function rowText(row) {
     let text = '';
-    for (let c = 0; c < columns; c++) text += glyphs[codes[row * columns + c]];
+    for (let c = 0; c < columns; c++) text += glyphs[grid.codes[row * columns + c]];
     return text.replace(/\s+$/, '');
   }
 
@@ -164,11 +103,10 @@
     for (let i = 0; i < count; i++) {
       const at = address + 4 * i;
       const index = heap[at] | (heap[at + 1] << 8);
-      codes[index] = heap[at + 2];
-      attributes[index] = heap[at + 3];
-      paintCell(index);
+      grid.setCell(index, heap[at + 2], heap[at + 3]);
       changedRows.add(Math.floor(index / columns));
     }
+    grid.paintChanged();
     const announced = [];
     for (const row of [...changedRows].sort((a, b) => a - b)) {
       const text = rowText(row);
@@ -176,45 +114,8 @@
       if (text.trim()) announced.push(text.trim());
     }
     announcer.textContent = announced.join('\n');
-    placeCursorMark();
     // For the page's figures: when the first complete frame stood.
     if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
-  }
-
-  const shapes = ['hidden', 'underline', 'block'];
-
-  function showCursor(row, column, shape) {
-    cursor.row = row;
-    cursor.column = column;
-    cursor.visible = shape !== 0;
-    if (cursor.visible) cursor.shape = shapes[shape];
-    cursorOn = true;
-    placeCursorMark();
-  }
-
-  // The PC draws its cursor in the colour of the character under it: two
-  // scan lines at the bottom of the cell, or the lower half in insert mode.
-  function placeCursorMark() {
-    cursorMark.hidden = !cursor.visible || !cursorOn;
-    if (!cursor.visible) return;
-    const top = cursor.shape === 'block' ? 8 / 16 : 14 / 16;
-    cursorMark.style.left = (cursor.column - 1) * 100 / columns + '%';
-    cursorMark.style.top = (cursor.row - 1 + top) * 100 / rows + '%';
-    cursorMark.style.height = (1 - top) * 100 / rows + '%';
-    const index = (cursor.row - 1) * columns + cursor.column - 1;
-    cursorMark.style.background = palette[attributes[index] & 15];
-  }
-
-  function blink() {
-    if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
-      cursorOn = true;
-      blinkVisible = true;
-    } else {
-      cursorOn = !cursorOn;
-      if (cursorOn) blinkVisible = !blinkVisible;
-    }
-    placeCursorMark();
-    for (let i = 0; i < rows * columns; i++) if (attributes[i] & 0x80) paintCell(i);
   }
 
   // The bell: a short tone, once the page has been touched (before that,
@@ -332,9 +233,7 @@
 
   function start() {
     for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
-    for (let colour = 0; colour < 16; colour++) {
-      palette.push('#' + Module._rgbOfColour(colour).toString(16).padStart(6, '0'));
-    }
+    grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
     if (window.matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
@@ -355,10 +254,9 @@
   window.addEventListener('focus', () => {
     if (document.activeElement === document.body) keyboard.focus({ preventScroll: true });
   });
-  setInterval(blink, cursorBlinkMs);
 
   window.Module = {
-    page: { drawCells, showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
+    page: { drawCells, showCursor: grid.showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
       keyWaiting: () => keyQueue.length > 0,
       discardKeys: () => { keyQueue.length = 0; } },
     // The program's exports are there now; main() starts right after this.
@@ -368,12 +266,13 @@
   // For tests and tools: what the page shows and where the program stands.
   window.tasvenko = {
     cells: () => Array.from({ length: rows }, (_, r) => Array.from({ length: columns }, (_, c) => {
-      const attribute = attributes[r * columns + c];
-      return { code: codes[r * columns + c], fg: attribute & 15, bg: (attribute >> 4) & 7,
+      const attribute = grid.attributes[r * columns + c];
+      return { code: grid.codes[r * columns + c], fg: attribute & 15, bg: (attribute >> 4) & 7,
         blink: (attribute & 0x80) !== 0 };
     })),
-    cursor: () => ({ row: cursor.row, column: cursor.column, visible: cursor.visible,
-      shape: cursor.shape }),
+    cursor: grid.cursor,
+    painted: grid.painted,
+    blinking: grid.blinking,
     waiting: () => keyWaiter !== null,
     status: () => exitStatus,
     bells: () => bellCount,

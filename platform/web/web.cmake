@@ -30,8 +30,32 @@ target_link_options(tasvenko PRIVATE
 # narrowed to onRuntimeInitialized, Emscripten 3.1.69 also drops noExitRuntime,
 # and the runtime then ends the first time main waits for a key.
 
+# The grid's glyphs, drawn at build time from a bitmap font for the characters
+# of the program's code page table, and the font's licence beside the page.
+find_file(TASVENKO_GLYPH_FONT ter-u16n_unicode.pcf.gz
+  PATHS /usr/share/fonts/X11/misc /usr/share/fonts/misc /usr/share/fonts/terminus
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+find_file(TASVENKO_GLYPH_FONT_COPYRIGHT copyright PATHS /usr/share/doc/xfonts-terminus
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TASVENKO_GLYPH_FONT OR NOT TASVENKO_GLYPH_FONT_COPYRIGHT)
+  message(FATAL_ERROR "The page's glyphs need Terminus Font's 8x16 PCF and its copyright file: "
+    "tools/ensure-packages terminus-font (or set TASVENKO_GLYPH_FONT and TASVENKO_GLYPH_FONT_COPYRIGHT)")
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_executable(cp437_characters tools/cp437_characters.cpp)
+target_link_libraries(cp437_characters PRIVATE tasvenko_text)
+# Run under node during the build, in one file as the unit tests are.
+target_link_options(cp437_characters PRIVATE -sSINGLE_FILE -sENVIRONMENT=node)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/NOTICES.txt
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py
+    ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} ${CMAKE_BINARY_DIR}
+    -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py ${CMAKE_SOURCE_DIR}/tools/pcf_font.py
+    ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} cp437_characters)
+list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/NOTICES.txt)
+
 # The page's own files, copied beside the program whenever they change.
-set(TASVENKO_PAGE_FILES index.html page.css page.js)
+set(TASVENKO_PAGE_FILES index.html page.css grid.js page.js)
 foreach(file ${TASVENKO_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${CMAKE_BINARY_DIR}/${file}
@@ -39,3 +63,11 @@ foreach(file ${TASVENKO_PAGE_FILES})
   list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${file})
 endforeach()
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})
+
+# The glyph table against its font, with the program's own code page.
+if(TASVENKO_TESTS)
+  add_test(NAME glyph_table
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/glyph_table_test.py
+      ${CMAKE_BINARY_DIR}/glyphs.js ${TASVENKO_GLYPH_FONT}
+      -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>)
+endif()

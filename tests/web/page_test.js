@@ -208,7 +208,8 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
     { width: 1000, height: 640 }]) {
     await page.setViewport(viewport);
     // Laid out again: the grid fills the window's width or its height above
-    // the line beneath it, with one canvas pixel for each device pixel.
+    // the line beneath it, with one canvas pixel for each device pixel (or,
+    // in less than 720 by 400 device pixels, one for each glyph pixel).
     await page.waitForFunction((ratio) => {
       const grid = document.getElementById('grid');
       const rect = grid.getBoundingClientRect();
@@ -217,7 +218,7 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
       const fills = Math.abs(rect.width - document.documentElement.clientWidth) < 2 ||
         Math.abs(rect.bottom + below - window.innerHeight) < 2;
       return window.devicePixelRatio === ratio && fits && fills &&
-        grid.width === Math.floor(rect.width * ratio + 0.01);
+        grid.width === Math.max(720, Math.floor(rect.width * ratio + 0.01));
     }, { timeout: 5000, polling: 'raf' }, viewport.deviceScaleFactor || 1);
     assertShows(await shownFrame(page), before, `cells at ${JSON.stringify(viewport)}`);
     const box = await page.$eval('#grid', (grid) => {
@@ -282,7 +283,9 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
       width: rect.width / cellWidth, height: rect.height / cellHeight,
       colour: getComputedStyle(mark).backgroundColor };
   }, { timeout: 2000, polling: 'raf' })).jsonValue();
-  const near = (a, b) => Math.abs(a - b) < 0.02;
+  // The cursor stands on whole device pixels: up to half of one (0.04 of a
+  // cell 12.5 pixels wide) from its exact share of the grid.
+  const near = (a, b) => Math.abs(a - b) < 0.045;
   let box = await cursorBox();
   assert.ok(near(box.column, 44) && near(box.row, 20 + 14 / 16) && near(box.height, 2 / 16) &&
     near(box.width, 1), `underline ${JSON.stringify(box)}`);

@@ -1,0 +1,289 @@
+'use strict';
+// The grid of 80 by 25 cells on the page's canvas, drawn as a VGA card draws
+// its text mode: every cell 9 by 16 pixels from the glyph table (glyphs.js),
+// each glyph pixel one or more whole device pixels of the foreground or the
+// background colour. It keeps the code and the attribute byte of every cell,
+// fits the grid into the space the page gives it, places the cursor over its
+// cell and blinks the cells whose attribute says so.
+//
+// The cursor is an element of its own over the canvas, set on the device
+// pixels of its cell's lower scan lines; its blink is a CSS animation, so a
+// blink costs the page neither a repaint of the canvas nor any script.
+
+window.createGrid = function createGrid(canvas, cursorMark) {
+  const rows = 25;
+  const columns = 80;
+  const glyphWidth = 9;
+  const glyphHeight = 16;
+  const gridWidth = columns * glyphWidth;
+  const gridHeight = rows * glyphHeight;
+  // A whole number of device pixels per glyph pixel is worth a grid a little
+  // smaller than the space allows: below this share of it, the grid fills the
+  // space at a fractional scale instead.
+  const smallestIntegerFill = 0.9;
+  // A VGA card blinks characters every 16 frames at 70 frames a second (and
+  // the cursor every 8, in page.css).
+  const blinkingCellsMs = 229;
+  const shapes = ['hidden', 'underline', 'block'];
+  // The glyph row where the cursor begins: two scan lines at the bottom, or
+  // the lower half in insert mode.
+  const cursorTopRow = { underline: 14, block: 8 };
+
+  const context = canvas.getContext('2d', { alpha: false });
+  const glyphRows = decodeGlyphs(window.tasvenkoGlyphs);
+  const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
+  // A fresh screen is blank white on black.
+  const codes = new Uint8Array(rows * columns).fill(32);
+  const attributes = new Uint8Array(rows * columns).fill(0x07);
+  let blinkingCells = 0;
+  const cursor = { row: 1, column: 1, shape: 'underline', visible: false };
+  let palette = null;
+  let pixels = null;
+  // The device pixel edges of the glyph pixels: glyph column i spans device
+  // columns edgeX[i] to edgeX[i + 1], and likewise for rows.
+  let edgeX = new Int32Array(gridWidth + 1);
+  let edgeY = new Int32Array(gridHeight + 1);
+  // For each device column, the bit of its glyph pixel in a glyph row.
+  let bitOfX = new Uint8Array(0);
+  // One row of cells as it is painted, then put into the canvas at once.
+  let band = null;
+  let bandPixels = null;
+  // The cells of each row to paint: from dirtyFirst to dirtyLast.
+  const dirtyFirst = new Int16Array(rows).fill(columns);
+  const dirtyLast = new Int16Array(rows).fill(-1);
+  let space = null;
+  let ratio = 1;
+  let resolution = null;
+  let blinkVisible = true;
+  let blinkTimer = null;
+  let cellsPainted = 0;
+
+  function decodeGlyphs(digits) {
+    const table = new Uint16Array(256 * glyphHeight);
+    for (let i = 0; i < table.length; i++) table[i] = parseInt(digits.substr(3 * i, 3), 16);
+    return table;
+  }
+
+  // 0xRRGGBB as a pixel of ImageData's byte order (R, G, B, A).
+  function pixelOf(rgb) {
+    const [red, green, blue] = [(rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255];
+    return littleEndian ? (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0
+      : ((red << 24) | (green << 16) | (blue << 8) | 0xff) >>> 0;
+  }
+
+  // Device pixels per glyph pixel for a space of width by height device
+  // pixels.
+  function scaleFor(width, height) {
+    const fitting = Math.min(width / gridWidth, height / gridHeight);
+    const whole = Math.floor(fitting);
+    return whole >= 1 && whole / fitting >= smallestIntegerFill ? whole : fitting;
+  }
+
+  // The grid in the given CSS size, a canvas pixel for each device pixel;
+  // returns the grid's CSS size. In a space smaller than 720 by 400 device
+  // pixels the canvas keeps a pixel for each glyph pixel and the browser
+  // shrinks it smoothly, so that no line of a glyph is lost.
+  function fit(width, height) {
+    space = { width, height };
+    ratio = window.devicePixelRatio || 1;
+    watchResolution();
+    const scale = scaleFor(width * ratio, height * ratio);
+    const drawn = Math.max(1, scale);
+    const deviceWidth = Math.floor(gridWidth * drawn + 1e-6);
+    const deviceHeight = Math.floor(gridHeight * drawn + 1e-6);
+    const size = scale < 1 ? { width: gridWidth * scale / ratio, height: gridHeight * scale / ratio }
+      : { width: deviceWidth / ratio, height: deviceHeight / ratio };
+    canvas.width = deviceWidth;
+    canvas.height = deviceHeight;
+    canvas.style.width = size.width + 'px';
+    canvas.style.height = size.height + 'px';
+    canvas.style.imageRendering = scale < 1 ? 'auto' : '';
+    edgeX = edges(gridWidth, deviceWidth);
+    edgeY = edges(gridHeight, deviceHeight);
+    bitOfX = new Uint8Array(deviceWidth);
+    for (let i = 0; i < gridWidth; i++) bitOfX.fill(glyphWidth - 1 - (i % glyphWidth), edgeX[i], edgeX[i + 1]);
+    const cellHeight = Math.max(...Array.from({ length: rows }, (_, r) =>
+      edgeY[(r + 1) * glyphHeight] - edgeY[r * glyphHeight]));
+    band = context.createImageData(deviceWidth, cellHeight);
+    bandPixels = new Uint32Array(band.data.buffer);
+    paintAll();
+    placeCursor();
+    return size;
+  }
+
+  function edges(glyphPixels, devicePixels) {
+    const at = new Int32Array(glyphPixels + 1);
+    for (let i = 0; i <= glyphPixels; i++) at[i] = Math.round(i * devicePixels / glyphPixels);
+    return at;
+  }
+
+  // A change of the device pixel ratio alone (a window moved to another
+  // screen, a zoom) fires no resize: the grid is fitted again for it.
+  function watchResolution() {
+    if (resolution && resolution.ratio === ratio) return;
+    if (resolution) resolution.query.removeEventListener('change', resolution.listener);
+    const query = window.matchMedia(`(resolution: ${ratio}dppx)`);
+    const listener = () => { if (space) fit(space.width, space.height); };
+    query.addEventListener('change', listener);
+    resolution = { ratio, query, listener };
+  }
+
+  function markCell(index) {
+    const row = Math.floor(index / columns);
+    const column = index % columns;
+    if (column < dirtyFirst[row]) dirtyFirst[row] = column;
+    if (column > dirtyLast[row]) dirtyLast[row] = column;
+  }
+
+  function paintAll() {
+    dirtyFirst.fill(0);
+    dirtyLast.fill(columns - 1);
+    paintMarked();
+  }
+
+  // Every row with marked cells: its cells from the first marked to the last
+  // painted into the band, and the band's part put into the canvas.
+  function paintMarked() {
+    if (!band || !pixels) return;
+    for (let row = 0; row < rows; row++) {
+      const first = dirtyFirst[row];
+      const last = dirtyLast[row];
+      if (last < first) continue;
+      dirtyFirst[row] = columns;
+      dirtyLast[row] = -1;
+      for (let column = first; column <= last; column++) paintCell(row, column);
+      const top = edgeY[row * glyphHeight];
+      const left = edgeX[first * glyphWidth];
+      context.putImageData(band, 0, top, left, 0, edgeX[(last + 1) * glyphWidth] - left,
+        edgeY[(row + 1) * glyphHeight] - top);
+      cellsPainted += last - first + 1;
+    }
+  }
+
+  // A cell into the band, blank while a blinking cell is off.
+  function paintCell(row, column) {
+    const index = row * columns + column;
+    const attribute = attributes[index];
+    const foreground = pixels[attribute & 15];
+    const background = pixels[(attribute >> 4) & 7];
+    const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
+    const glyph = codes[index] * glyphHeight;
+    const left = edgeX[column * glyphWidth];
+    const right = edgeX[(column + 1) * glyphWidth];
+    const firstY = row * glyphHeight;
+    const top = edgeY[firstY];
+    const stride = band.width;
+    for (let gy = 0; gy < glyphHeight; gy++) {
+      const bits = hidden ? 0 : glyphRows[glyph + gy];
+      const start = (edgeY[firstY + gy] - top) * stride;
+      const end = (edgeY[firstY + gy + 1] - top) * stride;
+      if (start === end) continue;
+      for (let x = left; x < right; x++) {
+        bandPixels[start + x] = (bits >> bitOfX[x]) & 1 ? foreground : background;
+      }
+      // The glyph row's further device rows are copies of its first.
+      for (let at = start + stride; at < end; at += stride) bandPixels.copyWithin(at + left, start + left, start + right);
+    }
+  }
+
+  // Changes are painted together by paintChanged.
+  function setCell(index, code, attribute) {
+    blinkingCells += ((attribute & 0x80) !== 0) - ((attributes[index] & 0x80) !== 0);
+    codes[index] = code;
+    attributes[index] = attribute;
+    markCell(index);
+  }
+
+  function paintChanged() {
+    paintMarked();
+    placeCursor();
+    updateBlinking();
+  }
+
+  function showCursor(row, column, shape) {
+    cursor.row = row;
+    cursor.column = column;
+    cursor.visible = shape !== 0;
+    if (cursor.visible) cursor.shape = shapes[shape];
+    placeCursor();
+    // A moved cursor starts its blink shown, as a VGA card's does.
+    if (cursorMark.getAnimations) for (const blink of cursorMark.getAnimations()) blink.currentTime = 0;
+  }
+
+  // The PC draws its cursor in the colour of the character under it. The mark
+  // changes only when the cursor, its cell or the grid's size does.
+  function placeCursor() {
+    const hidden = !cursor.visible || !palette;
+    if (cursorMark.hidden !== hidden) cursorMark.hidden = hidden;
+    if (hidden) return;
+    const firstX = (cursor.column - 1) * glyphWidth;
+    const firstY = (cursor.row - 1) * glyphHeight;
+    const left = edgeX[firstX];
+    const top = edgeY[firstY + cursorTopRow[cursor.shape]];
+    const style = {
+      left: left / ratio + 'px',
+      top: top / ratio + 'px',
+      width: (edgeX[firstX + glyphWidth] - left) / ratio + 'px',
+      height: (edgeY[firstY + glyphHeight] - top) / ratio + 'px',
+      background: palette[attributes[(cursor.row - 1) * columns + cursor.column - 1] & 15],
+    };
+    for (const [name, value] of Object.entries(style)) {
+      if (cursorMark.style[name] !== value) cursorMark.style[name] = value;
+    }
+  }
+
+  // The blink of blinking cells runs only while it shows: such cells on the
+  // screen, the page visible, motion not reduced. Otherwise they stand shown.
+  function updateBlinking() {
+    const wanted = blinkingCells > 0 && !document.hidden && !reducedMotion.matches;
+    if (wanted === (blinkTimer !== null)) return;
+    if (wanted) {
+      blinkTimer = setInterval(blink, blinkingCellsMs);
+      return;
+    }
+    clearInterval(blinkTimer);
+    blinkTimer = null;
+    if (blinkVisible) return;
+    blinkVisible = true;
+    markBlinkingCells();
+    paintMarked();
+  }
+
+  function markBlinkingCells() {
+    for (let i = 0; i < rows * columns; i++) if (attributes[i] & 0x80) markCell(i);
+  }
+
+  function blink() {
+    blinkVisible = !blinkVisible;
+    markBlinkingCells();
+    paintMarked();
+  }
+
+  document.addEventListener('visibilitychange', updateBlinking);
+  reducedMotion.addEventListener('change', updateBlinking);
+
+  return {
+    rows,
+    columns,
+    codes,
+    attributes,
+    // The 16 colours, 0xRRGGBB each.
+    start(colours) {
+      palette = colours.map((rgb) => '#' + rgb.toString(16).padStart(6, '0'));
+      pixels = Uint32Array.from(colours, pixelOf);
+      paintAll();
+      placeCursor();
+    },
+    fit,
+    setCell,
+    paintChanged,
+    showCursor,
+    cursor: () => ({ row: cursor.row, column: cursor.column, visible: cursor.visible,
+      shape: cursor.shape }),
+    // How many cells were painted so far, and whether blinking cells blink.
+    painted: () => cellsPainted,
+    blinking: () => blinkTimer !== null,
+  };
+};
