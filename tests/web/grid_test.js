@@ -6,7 +6,7 @@
 //   node tests/web/grid_test.js PAGE_FOLDER
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { openBrowser, openPage, pressKeys } = require('./browser');
+const { openBrowser, openPage, pressKeys, beyond, can } = require('./browser');
 
 const [pageFolder] = process.argv.slice(2);
 if (!pageFolder) {
@@ -118,7 +118,9 @@ async function foreignColours(page) {
   }, vgaPalette);
 }
 
-const ratios = [1, 1.25, 2];
+// An engine whose automation cannot set a device pixel ratio draws at 1 only.
+const ratios = can('device scale factor') ? [1, 1.25, 2] : [1];
+const ratioOf = (viewport) => viewport.deviceScaleFactor || 1;
 
 test('double lines join across cells and every pixel is a VGA colour, at device pixel ratios 1, 1.25 and 2',
   async () => {
@@ -155,7 +157,7 @@ test('the grid takes a whole scale when it nearly fills the space, else all of i
     // Less than 720 by 400 device pixels: a canvas pixel for each glyph pixel.
     { viewport: { width: 500, height: 600 }, width: 720, height: 400 },
   ];
-  for (const each of cases) {
+  for (const each of cases.filter((c) => ratios.includes(ratioOf(c.viewport)))) {
     await resize(page, each.viewport);
     const size = await page.$eval('#grid', (grid) => ({ width: grid.width, height: grid.height,
       shown: Math.round(grid.getBoundingClientRect().width * window.devicePixelRatio) }));
@@ -178,7 +180,8 @@ async function canvasDigest(page) {
   });
 }
 
-test('a change of device pixel ratio alone draws what a fresh load at that ratio draws', async () => {
+test('a change of device pixel ratio alone draws what a fresh load at that ratio draws',
+  { skip: beyond('device scale factor') }, async () => {
   const viewport = { width: 1000, height: 640 };
   const page = await openPage(session, { ...viewport, deviceScaleFactor: 1 });
   for (const deviceScaleFactor of [2, 1.25]) {
@@ -225,10 +228,12 @@ test('the cursor as the PC draws it: two scan lines, the lower half in insert mo
       { left: 774, top: 608 + 16, width: 18, height: 16, colour: 'rgb(255, 255, 255)' }, 'lower half');
     // At a ratio of 1.25 the mark still stands on whole device pixels (to
     // within the 1/64 CSS pixel browsers lay out in).
-    await resize(page, { width: 1500, height: 900, deviceScaleFactor: 1.25 });
-    const mark = await cursorMark(page);
-    assert.ok(Object.values(mark).slice(0, 4).every((v) => Math.abs(v - Math.round(v)) < 0.03),
-      JSON.stringify(mark));
+    if (ratios.includes(1.25)) {
+      await resize(page, { width: 1500, height: 900, deviceScaleFactor: 1.25 });
+      const mark = await cursorMark(page);
+      assert.ok(Object.values(mark).slice(0, 4).every((v) => Math.abs(v - Math.round(v)) < 0.03),
+        JSON.stringify(mark));
+    }
     await page.close();
   });
 
