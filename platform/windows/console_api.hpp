@@ -135,6 +135,7 @@ class ConsoleApi {
                             ConsolePlace place) = 0;
 
     // True when input is waiting; false once `timeout` has passed without.
+    // True at once where only a read can tell that the console is gone.
     virtual bool waitForInput(ConsoleHandle input, std::chrono::milliseconds timeout) = 0;
     virtual bool inputCount(ConsoleHandle input, std::uint32_t& count) = 0;
     // Waits for at least one record.

@@ -63,10 +63,12 @@ ConsoleKeyEvent ConsoleKeys::withDeadKey(ConsoleKeyEvent event) {
 
 void ConsoleKeys::checkWindow(bool forced) {
     windowEvent_ = false;
-    const ConsoleWindow window = console_.window();
-    if (!forced && window == window_) return;
-    window_ = window;
-    reportWindowChange(window.size);
+    // A console that no longer tells is gone (Wine's, when its terminal hangs up).
+    const std::optional<ConsoleWindow> window = console_.readWindow();
+    if (!window) console_.hangUp();
+    if (!forced && *window == window_) return;
+    window_ = *window;
+    reportWindowChange(window->size);
 }
 
 }  // namespace tasvenko

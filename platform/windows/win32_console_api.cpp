@@ -64,6 +64,15 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
     return filter ? static_cast<LONG>(filter()) : EXCEPTION_CONTINUE_SEARCH;
 }
 
+// Wine's console never signals its input handle once its terminal hangs up,
+// while every other call still succeeds: only a read in progress fails then.
+// It never changes the window's size either (it reads it once), so there the
+// wait for input is the read itself.
+bool consoleTellsHangUpOnlyToAReader() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 HANDLE openConsoleFile(const wchar_t* name) {
     HANDLE handle =
         CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -232,7 +241,10 @@ bool Win32ConsoleApi::writeCells(ConsoleHandle output, const ConsoleCell* cells,
                                COORD{0, 0}, &area);
 }
 
+Win32ConsoleApi::Win32ConsoleApi() : waitByReading_(consoleTellsHangUpOnlyToAReader()) {}
+
 bool Win32ConsoleApi::waitForInput(ConsoleHandle input, std::chrono::milliseconds timeout) {
+    if (waitByReading_) return true;
     return WaitForSingleObject(input, static_cast<DWORD>(timeout.count())) != WAIT_TIMEOUT;
 }
 

@@ -8,6 +8,8 @@ namespace tasvenko {
 
 class Win32ConsoleApi final : public ConsoleApi {
   public:
+    Win32ConsoleApi();
+
     ConsoleHandle standardHandle(StandardStream stream) override;
     FileKind fileKind(ConsoleHandle file) override;
     std::u16string pipeName(ConsoleHandle pipe) override;
@@ -43,6 +45,9 @@ class Win32ConsoleApi final : public ConsoleApi {
     void addControlHandler(ControlHandler handler) override;
     void setCrashFilter(CrashFilter filter) override;
     std::uint32_t characterOfVirtualKey(std::uint16_t virtualKey) override;
+
+  private:
+    bool waitByReading_;  // the wait is left to the read that follows (Wine)
 };
 
 }  // namespace tasvenko

@@ -164,11 +164,10 @@ bool WindowsConsole::writeAll(std::u16string_view text) {
     return true;
 }
 
-ConsoleWindow WindowsConsole::window() const {
+std::optional<ConsoleWindow> WindowsConsole::readWindow() const {
     ConsoleWindow window;
     ConsoleBufferInfo info;
-    // A console that does not tell is taken to be the screen's size.
-    if (!api_.bufferInfo(output_, info)) return window;
+    if (!api_.bufferInfo(output_, info)) return std::nullopt;
     window.left = info.windowLeft;
     window.top = info.windowTop;
     window.size =

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,7 +75,10 @@ class WindowsConsole : public TerminalOutput {
     ConsoleApi& api() const { return api_; }
     ConsoleHandle input() const { return input_; }
     ConsoleHandle output() const { return output_; }
-    ConsoleWindow window() const;
+    // Taken to be the screen's size when the console does not tell.
+    ConsoleWindow window() const { return readWindow().value_or(ConsoleWindow{}); }
+    // Empty when the console does not tell: while the program runs, it is gone.
+    std::optional<ConsoleWindow> readWindow() const;
 
     // Writes all of `bytes` (UTF-8) as UTF-16; a console that takes no more
     // ends the program (hangUp). Nothing is written once it is gone.

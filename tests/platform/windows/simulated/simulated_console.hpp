@@ -66,7 +66,9 @@ class SimulatedConsole : public ConsoleApi {
     // As a crash calls it: the filter's answer (none installed: -1).
     long crash();
 
-    // Empty when the modes and the cursor are as at the start.
+    // Empty when the modes and the cursor are as at the start (and, on the
+    // virtual-terminal console, the terminal's modes after the sequences). The
+    // seam has no code page call: the program cannot change it.
     virtual std::string leftChanged() const;
     // The window's top left 80x25 in the forms of the expected screens.
     virtual std::string textPicture() const = 0;

@@ -155,15 +155,21 @@ TEST_P(OnEachConsole, ASizeEventRedrawsWholeEvenAtTheSameSize) {
     EXPECT_EQ(0, run());
 }
 
-TEST_P(OnEachConsole, CtrlCAsTheConsolesSignalIsTheBreakKey) {
-    console.type("\r");
-    console.whenIdle([&] { EXPECT_TRUE(console.sendControlEvent(control_event::ctrlC)); });
-    console.whenIdle([&] {
-        EXPECT_NE(console.textPicture().find(keyPrompt), std::string::npos)
-            << console.textPicture();
-        console.type("x");
-    });
-    EXPECT_EQ(0, run());
+// Ctrl-Break always comes as the console's signal, Ctrl-C under Wine.
+TEST_P(OnEachConsole, CtrlCAndCtrlBreakAsTheConsolesSignalAreTheBreakKey) {
+    for (const std::uint32_t event : {control_event::ctrlC, control_event::ctrlBreak}) {
+        SCOPED_TRACE(event);
+        std::unique_ptr<SimulatedConsole> fresh = consoleOf(GetParam());
+        fresh->type("\r");
+        fresh->whenIdle([&] { EXPECT_TRUE(fresh->sendControlEvent(event)); });
+        fresh->whenIdle([&] {
+            EXPECT_NE(fresh->textPicture().find(keyPrompt), std::string::npos)
+                << fresh->textPicture();
+            fresh->type("x");
+        });
+        EXPECT_EQ(0, runWindowsProgram(*fresh));
+        EXPECT_EQ("", fresh->leftChanged());
+    }
 }
 
 TEST_P(OnEachConsole, ClosingTheWindowRestoresBeforeTheSystemEndsTheProgram) {
