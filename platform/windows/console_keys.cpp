@@ -63,7 +63,7 @@ ConsoleKeyEvent ConsoleKeys::withDeadKey(ConsoleKeyEvent event) {
 
 void ConsoleKeys::checkWindow(bool forced) {
     windowEvent_ = false;
-    // A console that no longer tells is gone (Wine's, when its terminal hangs up).
+    // A console that no longer tells its window while the program runs is gone.
     const std::optional<ConsoleWindow> window = console_.readWindow();
     if (!window) console_.hangUp();
     if (!forced && *window == window_) return;
