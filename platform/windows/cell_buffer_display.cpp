@@ -12,8 +12,8 @@ namespace {
 
 // The console shows bit 7 of an attribute as a bright background, not as
 // blinking: it is left out.
-constexpr WORD consoleAttribute(std::uint8_t attr) {
-    return static_cast<WORD>(attr & 0x7F);
+constexpr std::uint16_t consoleAttribute(std::uint8_t attr) {
+    return static_cast<std::uint16_t>(attr & 0x7F);
 }
 
 }  // namespace
@@ -35,50 +35,46 @@ void CellBufferDisplay::present(const TextScreen& screen) {
 }
 
 void CellBufferDisplay::drawRun(int row, int column, const Cell* cells, int count) {
-    std::array<CHAR_INFO, screenColumns> infos{};
+    std::array<ConsoleCell, screenColumns> consoleCells{};
     for (int i = 0; i < count; ++i) {
-        CHAR_INFO& info = infos[static_cast<std::size_t>(i)];
+        ConsoleCell& cell = consoleCells[static_cast<std::size_t>(i)];
         // Every glyph of code page 437 lies in the Basic Multilingual Plane.
-        info.Char.UnicodeChar = static_cast<WCHAR>(cp437ToUnicode(cells[i].ch));
-        info.Attributes = consoleAttribute(cells[i].attr);
+        cell.character = static_cast<char16_t>(cp437ToUnicode(cells[i].ch));
+        cell.attributes = consoleAttribute(cells[i].attr);
     }
-    const auto left = static_cast<SHORT>(window_.left + column - 1);
-    const auto top = static_cast<SHORT>(window_.top + row - 1);
-    SMALL_RECT area{left, top, static_cast<SHORT>(left + count - 1), top};
-    WriteConsoleOutputW(console_.output(), infos.data(), COORD{static_cast<SHORT>(count), 1},
-                        COORD{0, 0}, &area);
+    writeRow(row, consoleCells.data(), count, column);
+}
+
+// Row and column from 1, in the window.
+void CellBufferDisplay::writeRow(int row, const ConsoleCell* cells, int count, int column) {
+    const ConsolePlace place{window_.left + column - 1, window_.top + row - 1};
+    console_.writeCells(cells, count, place);
 }
 
 void CellBufferDisplay::showCursor(const FrameCursor& cursor) {
     if (cursor.shape != CursorShape::hidden) {
-        const COORD place{static_cast<SHORT>(window_.left + cursor.column - 1),
-                          static_cast<SHORT>(window_.top + cursor.row - 1)};
-        SetConsoleCursorPosition(console_.output(), place);
+        const ConsolePlace place{window_.left + cursor.column - 1, window_.top + cursor.row - 1};
+        console_.placeCursor(place);
     }
     console_.setCursor(cursor.shape);
 }
 
 // Blanks in the console's own colours over the whole window.
 void CellBufferDisplay::clearWindow() {
-    DWORD written = 0;
-    const auto width = static_cast<DWORD>(window_.size.columns);
-    for (int row = 0; row < window_.size.rows; ++row) {
-        const COORD start{static_cast<SHORT>(window_.left), static_cast<SHORT>(window_.top + row)};
-        FillConsoleOutputCharacterW(console_.output(), L' ', width, start, &written);
-        FillConsoleOutputAttribute(console_.output(), window_.attributes, width, start, &written);
-    }
+    const ConsoleCell blank{u' ', window_.attributes};
+    const std::vector<ConsoleCell> row(static_cast<std::size_t>(window_.size.columns), blank);
+    for (int i = 1; i <= window_.size.rows; ++i) writeRow(i, row.data(), window_.size.columns);
 }
 
 void CellBufferDisplay::drawNotice() {
     console_.setCursor(CursorShape::hidden);
     clearWindow();
-    DWORD written = 0;
     const std::vector<std::string> lines = sizeNoticeLines(window_.size.rows, window_.size.columns);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::wstring line(lines[i].begin(), lines[i].end());  // ASCII
-        const COORD start{static_cast<SHORT>(window_.left), static_cast<SHORT>(window_.top + i)};
-        WriteConsoleOutputCharacterW(console_.output(), line.data(),
-                                     static_cast<DWORD>(line.size()), start, &written);
+        std::vector<ConsoleCell> cells;
+        for (const char c : lines[i])
+            cells.push_back({static_cast<char16_t>(c), window_.attributes});
+        writeRow(static_cast<int>(i) + 1, cells.data(), static_cast<int>(cells.size()));
     }
     noticeShown_ = true;
     shown_.forget();

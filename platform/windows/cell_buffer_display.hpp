@@ -8,8 +8,6 @@
 // the bottom-right cell is safe. A window smaller than the screen shows the
 // size notice instead.
 
-#include <windows.h>
-
 #include "console/io/console.hpp"
 #include "console/screen/shown_frame.hpp"
 #include "platform/windows/windows_console.hpp"
@@ -29,6 +27,7 @@ class CellBufferDisplay : public Display {
     void clearWindow();
     void drawNotice();
     void drawRun(int row, int column, const Cell* cells, int count);
+    void writeRow(int row, const ConsoleCell* cells, int count, int column = 1);
     void showCursor(const FrameCursor& cursor);
 
     WindowsConsole& console_;

@@ -146,6 +146,7 @@ KeyPresses keysOfEvent(const ConsoleKeyEvent& event) {
         return KeyPresses{};
     }
     if (isModifierOrLock(event.virtualKey) || isLowSurrogate(event.character)) return KeyPresses{};
+    if (event.deadKey && event.character == 0) return KeyPresses{};
     const Modifiers modifiers = modifiersOf(event.controlKeyState);
     const bool composing =
         modifiers.alt && !modifiers.ctrl && event.character == 0 && isKeypadDigit(event);

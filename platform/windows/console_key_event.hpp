@@ -17,6 +17,10 @@
 //   arrives when Alt is released.
 // - Releases and presses of Shift, Ctrl, Alt, the Windows keys and the lock
 //   keys are no keys.
+// - A dead key (the accents of many layouts) is no key and no beep: the
+//   console delivers the character it composes with the next key (ê after ^
+//   and e, the accent itself after a space, both accents after a second
+//   press) as the events of that key.
 
 #include <cstdint>
 
@@ -31,6 +35,9 @@ struct ConsoleKeyEvent {
     std::uint16_t virtualKey = 0;
     char16_t character = 0;  // one UTF-16 unit; 0 when the key has none
     std::uint32_t controlKeyState = 0;
+    // The layout has a dead key here (MapVirtualKeyW's top bit); only asked of
+    // presses without a character.
+    bool deadKey = false;
 };
 
 // The Windows virtual-key codes and control-key flags the mapping looks at.

@@ -14,10 +14,18 @@ namespace {
 
 }  // namespace
 
-LastResortHandlers::LastResortHandlers()
-    : previousTerminate_(std::set_terminate(restoreAndAbort)) {}
+long restoreOnCrash() {
+    restoreTakenOverConsole();
+    return crashContinueSearch;
+}
 
-LastResortHandlers::~LastResortHandlers() {
+ConsoleLastResortHandlers::ConsoleLastResortHandlers(ConsoleApi& api)
+    : api_(api), previousTerminate_(std::set_terminate(restoreAndAbort)) {
+    api_.setCrashFilter(restoreOnCrash);
+}
+
+ConsoleLastResortHandlers::~ConsoleLastResortHandlers() {
+    api_.setCrashFilter(nullptr);
     std::set_terminate(previousTerminate_);
 }
 

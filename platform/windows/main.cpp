@@ -1,11 +1,8 @@
-// The program in the Windows console: the console read once and built into a
-// console of the program's own, the program run on it, the console given back.
-#include "platform/windows/windows_platform.hpp"
-#include "shell/run_program.hpp"
+// The program in the Windows console, on the system's own calls.
+#include "platform/windows/win32_console_api.hpp"
+#include "platform/windows/windows_program.hpp"
 
 int main() {
-    tasvenko::WindowsPlatform platform;
-    const int status = tasvenko::runProgram(platform.console());
-    platform.finish();
-    return status;
+    tasvenko::Win32ConsoleApi api;
+    return tasvenko::runWindowsProgram(api);
 }

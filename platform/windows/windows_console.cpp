@@ -4,32 +4,42 @@
 #include <chrono>
 
 #include "platform/terminal/sequences.hpp"
+#include "platform/windows/utf16.hpp"
 
 namespace tasvenko {
 namespace {
 
-// The console the control handler and std::terminate restore.
+// The console the control handler, std::terminate and the crash filter restore.
 std::atomic<WindowsConsole*> consoleToRestore{nullptr};
 
 // How long a restore waits for a write in progress.
 constexpr std::chrono::milliseconds restoreWait{1000};
 
-constexpr DWORD cursorSizeUnderline = 25;  // percent of the cell, from the bottom
-constexpr DWORD cursorSizeHalfBlock = 50;
+constexpr std::uint32_t cursorSizeUnderline = 25;  // percent of the cell, from the bottom
+constexpr std::uint32_t cursorSizeHalfBlock = 50;
 
-BOOL WINAPI onControlEvent(DWORD event) {
+ConsoleKeyEvent keyPress(std::uint16_t virtualKey, char16_t character) {
+    ConsoleKeyEvent key;
+    key.virtualKey = virtualKey;
+    key.character = character;
+    key.controlKeyState = control_key::leftCtrl;
+    return key;
+}
+
+// Runs on a thread of the system's own.
+bool onControlEvent(std::uint32_t event) {
     WindowsConsole* console = consoleToRestore.load();
     switch (event) {
-        case CTRL_C_EVENT:
-            if (console) console->postKey('C', 3, LEFT_CTRL_PRESSED);
-            return TRUE;
-        case CTRL_BREAK_EVENT:
-            if (console) console->postKey(VK_CANCEL, 0, LEFT_CTRL_PRESSED);
-            return TRUE;
+        case control_event::ctrlC:
+            if (console) console->postKey(keyPress('C', 3));
+            return true;
+        case control_event::ctrlBreak:
+            if (console) console->postKey(keyPress(virtual_key::cancel, 0));
+            return true;
         default:
             // Closed, logged off, shut down: the system ends the process next.
             if (console) console->restore();
-            return FALSE;
+            return false;
     }
 }
 
@@ -37,31 +47,23 @@ BOOL WINAPI onControlEvent(DWORD event) {
 // mode: a sequence that changes nothing but the colours must leave the cursor
 // where it was. The cells the sequence could have been written into, and the
 // cursor, are put back afterwards.
-bool sequencesTakeEffect(HANDLE output) {
-    constexpr std::string_view probe = "\x1b[0m";
-    CONSOLE_SCREEN_BUFFER_INFO before{};
-    if (!GetConsoleScreenBufferInfo(output, &before)) return false;
-    const COORD origin{before.srWindow.Left, before.srWindow.Top};
-    constexpr auto width = static_cast<SHORT>(probe.size());
-    std::array<CHAR_INFO, probe.size()> cells{};
-    SMALL_RECT area{origin.X, origin.Y, static_cast<SHORT>(origin.X + width - 1), origin.Y};
-    ReadConsoleOutputW(output, cells.data(), COORD{width, 1}, COORD{0, 0}, &area);
-    SetConsoleCursorPosition(output, origin);
-    DWORD written = 0;
-    WriteConsoleA(output, probe.data(), static_cast<DWORD>(probe.size()), &written, nullptr);
-    CONSOLE_SCREEN_BUFFER_INFO after{};
-    const bool acted = GetConsoleScreenBufferInfo(output, &after) &&
-                       after.dwCursorPosition.X == origin.X && after.dwCursorPosition.Y == origin.Y;
-    WriteConsoleOutputW(output, cells.data(), COORD{width, 1}, COORD{0, 0}, &area);
-    SetConsoleCursorPosition(output, before.dwCursorPosition);
+bool sequencesTakeEffect(ConsoleApi& api, ConsoleHandle output) {
+    constexpr std::u16string_view probe = u"\x1b[0m";
+    ConsoleBufferInfo before;
+    if (!api.bufferInfo(output, before)) return false;
+    const ConsolePlace origin{before.windowLeft, before.windowTop};
+    constexpr int width = static_cast<int>(probe.size());
+    std::array<ConsoleCell, probe.size()> cells{};
+    const bool saved = api.readCells(output, cells.data(), width, origin);
+    api.setCursorPlace(output, origin);
+    std::uint32_t written = 0;
+    api.write(output, probe.data(), static_cast<std::uint32_t>(probe.size()), written);
+    ConsoleBufferInfo after;
+    const bool acted = api.bufferInfo(output, after) && after.cursor.column == origin.column &&
+                       after.cursor.row == origin.row;
+    if (saved) api.writeCells(output, cells.data(), width, origin);
+    api.setCursorPlace(output, before.cursor);
     return acted;
-}
-
-HANDLE openConsoleFile(const wchar_t* name) {
-    HANDLE handle =
-        CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, 0, nullptr);
-    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
 }  // namespace
@@ -70,40 +72,39 @@ void restoreTakenOverConsole() noexcept {
     if (WindowsConsole* console = consoleToRestore.load()) console->restore();
 }
 
-std::unique_ptr<WindowsConsole> WindowsConsole::open() {
-    HANDLE input = openConsoleFile(L"CONIN$");
-    HANDLE output = openConsoleFile(L"CONOUT$");
-    DWORD mode = 0;
-    if (!input || !output || !GetConsoleMode(output, &mode)) {
-        if (input) CloseHandle(input);
-        if (output) CloseHandle(output);
+std::unique_ptr<WindowsConsole> WindowsConsole::open(ConsoleApi& api) {
+    ConsoleHandle input = api.openConsoleInput();
+    ConsoleHandle output = api.openConsoleOutput();
+    std::uint32_t mode = 0;
+    if (!input || !output || !api.getMode(output, mode)) {
+        if (input) api.close(input);
+        if (output) api.close(output);
         return nullptr;
     }
-    return std::make_unique<WindowsConsole>(input, output);
+    return std::make_unique<WindowsConsole>(api, input, output);
 }
 
-WindowsConsole::WindowsConsole(HANDLE input, HANDLE output) : input_(input), output_(output) {}
+WindowsConsole::WindowsConsole(ConsoleApi& api, ConsoleHandle input, ConsoleHandle output)
+    : api_(api), input_(input), output_(output) {}
 
 WindowsConsole::~WindowsConsole() {
     restore();
-    CloseHandle(input_);
-    CloseHandle(output_);
+    api_.close(input_);
+    api_.close(output_);
 }
 
 bool WindowsConsole::takeOver() {
-    if (!GetConsoleMode(input_, &savedInputMode_) || !GetConsoleMode(output_, &savedOutputMode_)) {
+    if (!api_.getMode(input_, savedInputMode_) || !api_.getMode(output_, savedOutputMode_)) {
         return false;
     }
-    savedOutputCodePage_ = GetConsoleOutputCP();
-    GetConsoleCursorInfo(output_, &savedCursor_);
+    api_.getCursor(output_, savedCursor_);
     takenOver_ = true;
     consoleToRestore.store(this);
-    SetConsoleCtrlHandler(onControlEvent, TRUE);
+    api_.addControlHandler(onControlEvent);
     // Key events only (with window-size events): no line input, no echo, and
-    // no processed input, so Ctrl-C arrives as a key. Quick edit (selecting
-    // with the mouse) and the insert flag stay as the user set them.
-    const DWORD kept = savedInputMode_ & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
-    SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | kept);
+    // no processed input, so Ctrl-C arrives as a key. The extended flags make
+    // quick edit and insert part of the mode set, here both off.
+    api_.setMode(input_, console_mode::windowInput | console_mode::extendedFlags);
     setOutputMode();
     setCursor(CursorShape::hidden);
     return true;
@@ -112,13 +113,13 @@ bool WindowsConsole::takeOver() {
 void WindowsConsole::setOutputMode() {
     // No wrap at the end of a line: the bottom-right cell never scrolls.
     // Processed output, for the bell.
-    constexpr DWORD virtualTerminal = ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-    actsOnSequences_ = SetConsoleMode(output_, virtualTerminal) && sequencesTakeEffect(output_);
+    constexpr std::uint32_t virtualTerminal =
+        console_mode::processedOutput | console_mode::virtualTerminalProcessing;
+    actsOnSequences_ = api_.setMode(output_, virtualTerminal) && sequencesTakeEffect(api_, output_);
     if (!actsOnSequences_) {
-        SetConsoleMode(output_, ENABLE_PROCESSED_OUTPUT);
+        api_.setMode(output_, console_mode::processedOutput);
         return;
     }
-    SetConsoleOutputCP(CP_UTF8);
     write(takeOverSequence);
 }
 
@@ -126,14 +127,15 @@ void WindowsConsole::restore() noexcept {
     const bool locked = writing_.try_lock_for(restoreWait);
     if (takenOver_.exchange(false)) {
         if (actsOnSequences_) {
-            DWORD written = 0;
-            WriteConsoleA(output_, restoreSequence.data(),
-                          static_cast<DWORD>(restoreSequence.size()), &written, nullptr);
+            // Without the lock the buffer may be in use: a fresh one.
+            std::array<char16_t, restoreSequence.size()> text{};
+            for (std::size_t i = 0; i < text.size(); ++i) text[i] = restoreSequence[i];
+            std::uint32_t written = 0;
+            api_.write(output_, text.data(), static_cast<std::uint32_t>(text.size()), written);
         }
-        SetConsoleCursorInfo(output_, &savedCursor_);
-        SetConsoleOutputCP(savedOutputCodePage_);
-        SetConsoleMode(output_, savedOutputMode_);
-        SetConsoleMode(input_, savedInputMode_);
+        api_.setCursor(output_, savedCursor_);
+        api_.setMode(output_, savedOutputMode_);
+        api_.setMode(input_, savedInputMode_);
         WindowsConsole* self = this;
         consoleToRestore.compare_exchange_strong(self, nullptr);
     }
@@ -144,48 +146,58 @@ void WindowsConsole::write(std::string_view bytes) {
     std::unique_lock<std::timed_mutex> lock(writing_);
     // After the control handler's restore nothing more is drawn.
     if (!takenOver_) return;
-    while (!bytes.empty()) {
-        DWORD written = 0;
-        const DWORD size = static_cast<DWORD>(bytes.size());
-        if (!WriteConsoleA(output_, bytes.data(), size, &written, nullptr) || written == 0) {
-            lock.unlock();
-            hangUp();
-        }
-        bytes.remove_prefix(written);
+    wide_.clear();
+    appendUtf16(bytes, wide_);
+    if (!writeAll(wide_)) {
+        lock.unlock();
+        hangUp();
     }
 }
 
-ConsoleWindow WindowsConsole::window() const {
+bool WindowsConsole::writeAll(std::u16string_view text) {
+    while (!text.empty()) {
+        std::uint32_t written = 0;
+        const auto size = static_cast<std::uint32_t>(text.size());
+        if (!api_.write(output_, text.data(), size, written) || written == 0) return false;
+        text.remove_prefix(written);
+    }
+    return true;
+}
+
+std::optional<ConsoleWindow> WindowsConsole::readWindow() const {
     ConsoleWindow window;
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    // A console that does not tell is taken to be the screen's size.
-    if (!GetConsoleScreenBufferInfo(output_, &info)) return window;
-    window.left = info.srWindow.Left;
-    window.top = info.srWindow.Top;
-    window.size = WindowSize{info.srWindow.Bottom - info.srWindow.Top + 1,
-                             info.srWindow.Right - info.srWindow.Left + 1};
-    window.attributes = info.wAttributes;
+    ConsoleBufferInfo info;
+    if (!api_.bufferInfo(output_, info)) return std::nullopt;
+    window.left = info.windowLeft;
+    window.top = info.windowTop;
+    window.size =
+        WindowSize{info.windowBottom - info.windowTop + 1, info.windowRight - info.windowLeft + 1};
+    window.attributes = info.attributes;
     return window;
 }
 
-void WindowsConsole::setCursor(CursorShape shape) {
-    CONSOLE_CURSOR_INFO cursor = savedCursor_;
-    cursor.bVisible = shape != CursorShape::hidden;
-    if (shape == CursorShape::underline) cursor.dwSize = cursorSizeUnderline;
-    if (shape == CursorShape::halfBlock) cursor.dwSize = cursorSizeHalfBlock;
-    SetConsoleCursorInfo(output_, &cursor);
+void WindowsConsole::writeCells(const ConsoleCell* cells, int count, ConsolePlace place) {
+    std::lock_guard<std::timed_mutex> lock(writing_);
+    if (takenOver_) api_.writeCells(output_, cells, count, place);
 }
 
-void WindowsConsole::postKey(WORD virtualKey, WCHAR character, DWORD controlKeyState) {
-    INPUT_RECORD record{};
-    record.EventType = KEY_EVENT;
-    record.Event.KeyEvent.bKeyDown = TRUE;
-    record.Event.KeyEvent.wRepeatCount = 1;
-    record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-    record.Event.KeyEvent.uChar.UnicodeChar = character;
-    record.Event.KeyEvent.dwControlKeyState = controlKeyState;
-    DWORD written = 0;
-    WriteConsoleInputW(input_, &record, 1, &written);
+void WindowsConsole::placeCursor(ConsolePlace place) {
+    std::lock_guard<std::timed_mutex> lock(writing_);
+    if (takenOver_) api_.setCursorPlace(output_, place);
+}
+
+void WindowsConsole::setCursor(CursorShape shape) {
+    std::lock_guard<std::timed_mutex> lock(writing_);
+    if (!takenOver_) return;
+    ConsoleCursor cursor = savedCursor_;
+    cursor.visible = shape != CursorShape::hidden;
+    if (shape == CursorShape::underline) cursor.size = cursorSizeUnderline;
+    if (shape == CursorShape::halfBlock) cursor.size = cursorSizeHalfBlock;
+    api_.setCursor(output_, cursor);
+}
+
+void WindowsConsole::postKey(const ConsoleKeyEvent& key) {
+    api_.writeInput(input_, key);
 }
 
 void WindowsConsole::hangUp() {

@@ -2,34 +2,26 @@
 
 #include <string_view>
 
+#include "platform/windows/file_output.hpp"
+
 namespace tasvenko {
 namespace {
 
 // A handle of the console itself: a file, a pipe and the NUL device are not.
-bool isConsole(HANDLE handle) {
-    DWORD mode = 0;
-    return handle && handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_CHAR &&
-           GetConsoleMode(handle, &mode);
-}
-
-// Writes everything, through partial writes; a reader that has gone is no
-// failure of the program's own.
-void writeAll(HANDLE handle, std::string_view text) {
-    while (!text.empty()) {
-        DWORD written = 0;
-        const DWORD size = static_cast<DWORD>(text.size());
-        if (!WriteFile(handle, text.data(), size, &written, nullptr) || written == 0) return;
-        text.remove_prefix(written);
-    }
+bool isConsole(ConsoleApi& api, ConsoleHandle handle) {
+    std::uint32_t mode = 0;
+    return handle && api.fileKind(handle) == FileKind::character && api.getMode(handle, mode);
 }
 
 }  // namespace
 
-WindowsPlatform::WindowsPlatform()
-    : standardInput_(GetStdHandle(STD_INPUT_HANDLE)),
-      standardOutput_(GetStdHandle(STD_OUTPUT_HANDLE)),
-      inputIsConsole_(isConsole(standardInput_)),
-      outputIsConsole_(isConsole(standardOutput_)),
+WindowsPlatform::WindowsPlatform(ConsoleApi& api)
+    : api_(api),
+      standardInput_(api.standardHandle(StandardStream::input)),
+      standardOutput_(api.standardHandle(StandardStream::output)),
+      inputIsConsole_(isConsole(api, standardInput_)),
+      outputIsConsole_(isConsole(api, standardOutput_)),
+      lastResort_(api),
       windowsConsole_(takeOverConsole()),
       console_(chooseKeys(), display(), streams()) {}
 
@@ -38,7 +30,7 @@ WindowsPlatform::~WindowsPlatform() {
 }
 
 std::unique_ptr<WindowsConsole> WindowsPlatform::takeOverConsole() {
-    std::unique_ptr<WindowsConsole> console = WindowsConsole::open();
+    std::unique_ptr<WindowsConsole> console = WindowsConsole::open(api_);
     if (!console || !console->takeOver()) return nullptr;
     return console;
 }
@@ -56,15 +48,18 @@ KeySource& WindowsPlatform::chooseKeys() {
     if (keysFromConsole()) {
         return consoleKeys_.emplace(*windowsConsole_);
     }
-    return streamKeys_.emplace(standardInput_);
+    return redirectedKeys_.emplace(api_, standardInput_);
 }
 
 ConsoleStreams WindowsPlatform::streams() const {
     ConsoleStreams streams;
     streams.inputIsConsole = keysFromConsole();
     streams.outputIsConsole = windowsConsole_ && outputIsConsole_;
-    HANDLE output = standardOutput_;
-    streams.writeStandardOutput = [output](std::string_view text) { writeAll(output, text); };
+    ConsoleApi& api = api_;
+    ConsoleHandle output = standardOutput_;
+    streams.writeStandardOutput = [&api, output](std::string_view text) {
+        writeAllToFile(api, output, text);
+    };
     return streams;
 }
 

@@ -6,8 +6,6 @@
 // the console, and from its bytes when it is redirected. Without a console the
 // screen runs unseen and failure lines go to standard output.
 
-#include <windows.h>
-
 #include <memory>
 #include <optional>
 
@@ -15,16 +13,17 @@
 #include "console/io/null_display.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/windows/cell_buffer_display.hpp"
+#include "platform/windows/console_api.hpp"
 #include "platform/windows/console_keys.hpp"
 #include "platform/windows/last_resort_handlers.hpp"
-#include "platform/windows/stream_keys.hpp"
+#include "platform/windows/redirected_keys.hpp"
 #include "platform/windows/windows_console.hpp"
 
 namespace tasvenko {
 
 class WindowsPlatform {
   public:
-    WindowsPlatform();
+    explicit WindowsPlatform(ConsoleApi& api);
     ~WindowsPlatform();
     WindowsPlatform(const WindowsPlatform&) = delete;
     WindowsPlatform& operator=(const WindowsPlatform&) = delete;
@@ -35,17 +34,18 @@ class WindowsPlatform {
     void finish();
 
   private:
-    static std::unique_ptr<WindowsConsole> takeOverConsole();
+    std::unique_ptr<WindowsConsole> takeOverConsole();
     Display& display();
     KeySource& chooseKeys();
     ConsoleStreams streams() const;
     bool keysFromConsole() const { return windowsConsole_ && inputIsConsole_; }
 
-    HANDLE standardInput_;
-    HANDLE standardOutput_;
+    ConsoleApi& api_;
+    ConsoleHandle standardInput_;
+    ConsoleHandle standardOutput_;
     bool inputIsConsole_;
     bool outputIsConsole_;
-    LastResortHandlers lastResort_;                   // before the console is taken over
+    ConsoleLastResortHandlers lastResort_;            // before the console is taken over
     std::unique_ptr<WindowsConsole> windowsConsole_;  // none without a console
     // The console's display: with escape sequences as on a terminal, or
     // through its cells.
@@ -53,7 +53,7 @@ class WindowsPlatform {
     std::optional<CellBufferDisplay> cellBufferDisplay_;
     NullDisplay nullDisplay_;
     std::optional<ConsoleKeys> consoleKeys_;
-    std::optional<StreamKeys> streamKeys_;
+    std::optional<RedirectedKeys> redirectedKeys_;
     Console console_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/keys/key_name.hpp"
 
@@ -143,6 +144,87 @@ TEST(ConsoleKeyEvent, ReleasesModifiersAndAltComposingAreNoKeys) {
         {"Alt with keypad End, Num Lock off", pressed(vk::end, 0, alt), none, 0},
         {"Alt released after Alt 130", released(vk::menu, u'\u00e9'), code(130), 1},
     });
+}
+
+// Dead keys, as the console reports them: the dead key's press has no
+// character (the console asks the layout, MapVirtualKeyW, whether it is dead),
+// and the character it composes comes with the next key's press; releases
+// carry characters too. German layout: ^ on VK_OEM_5 and the acute (with Shift
+// the grave) on VK_OEM_6; French layout: ^ (with Shift the diaeresis) on
+// VK_OEM_6.
+constexpr std::uint16_t oem5 = 0xDC;
+constexpr std::uint16_t oem6 = 0xDD;
+constexpr std::uint16_t space = 0x20;
+
+ConsoleKeyEvent deadPress(std::uint16_t virtualKey, std::uint32_t state = 0) {
+    ConsoleKeyEvent event = pressed(virtualKey, 0, state);
+    event.deadKey = true;
+    return event;
+}
+
+struct SequenceCase {
+    const char* what;
+    std::vector<ConsoleKeyEvent> events;
+    std::vector<Key> keys;
+};
+
+TEST(ConsoleKeyEvent, DeadKeysGiveNoKeyAndTheComposedCharacterIsOne) {
+    const std::vector<SequenceCase> cases = {
+        {"German ^ then e",
+         {deadPress(oem5), released(oem5, 0), pressed('E', u'\u00ea'), released('E', u'e')},
+         {code(0x88)}},
+        {"German acute then e",
+         {deadPress(oem6), released(oem6, 0), pressed('E', u'\u00e9'), released('E', u'e')},
+         {code(0x82)}},
+        {"German grave (Shift) then a",
+         {pressed(vk::shift, 0, shift), deadPress(oem6, shift), released(oem6, 0, shift),
+          released(vk::shift, 0), pressed('A', u'\u00e0'), released('A', u'a')},
+         {code(0x85)}},
+        {"German ^ then space: the accent itself",
+         {deadPress(oem5), released(oem5, 0), pressed(space, u'^'), released(space, u' ')},
+         {code('^')}},
+        {"German acute then space: an accent without a code page 437 code",
+         {deadPress(oem6), released(oem6, 0), pressed(space, u'\u00b4')},
+         {none}},
+        {"German ^ twice: two accents",
+         {deadPress(oem5), released(oem5, 0), pressed(oem5, u'^'), pressed(oem5, u'^'),
+          released(oem5, 0)},
+         {code('^'), code('^')}},
+        {"German ^ then x: the accent and the letter",
+         {deadPress(oem5), released(oem5, 0), pressed('X', u'^'), pressed('X', u'x'),
+          released('X', u'x')},
+         {code('^'), code('x')}},
+        {"French ^ then o",
+         {deadPress(oem6), released(oem6, 0), pressed('O', u'\u00f4'), released('O', u'o')},
+         {code(0x93)}},
+        {"French diaeresis (Shift) then e",
+         {deadPress(oem6, shift), released(oem6, 0, shift), pressed('E', u'\u00eb')},
+         {code(0x89)}},
+        {"French ^ then space",
+         {deadPress(oem6), released(oem6, 0), pressed(space, u'^')},
+         {code('^')}},
+        {"French ^ twice",
+         {deadPress(oem6), released(oem6, 0), pressed(oem6, u'^'), pressed(oem6, u'^')},
+         {code('^'), code('^')}},
+        {"a dead key's own character is still a key",
+         {[] {
+             ConsoleKeyEvent event = pressed(oem5, u'^');
+             event.deadKey = true;
+             return event;
+         }()},
+         {code('^')}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> got;
+        for (const ConsoleKeyEvent& event : c.events) {
+            const KeyPresses presses = keysOfEvent(event);
+            for (int i = 0; i < presses.count; ++i) got.push_back(keyName(presses.key));
+        }
+        std::vector<std::string> want;
+        for (const Key& key : c.keys) want.push_back(keyName(key));
+        EXPECT_EQ(got, want);
+    }
 }
 
 }  // namespace

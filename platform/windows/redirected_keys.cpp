@@ -1,19 +1,19 @@
-#include "platform/windows/stream_keys.hpp"
+#include "platform/windows/redirected_keys.hpp"
 
 namespace tasvenko {
 
-Key StreamKeys::readKey() {
+Key RedirectedKeys::readKey() {
     if (next_ == count_ && !ended_) readBytes();
     if (next_ < count_) return keyOfByte(bytes_[next_++]);
     return Key::of(KeyCode::endOfInput);
 }
 
-void StreamKeys::readBytes() {
-    DWORD got = 0;
+void RedirectedKeys::readBytes() {
+    std::uint32_t got = 0;
     // The end of a file reads as nothing; a pipe whose writer has gone fails
     // (ERROR_BROKEN_PIPE). Either way, and on any other failure, the input is
     // over: no key can come any more.
-    if (!ReadFile(input_, bytes_.data(), static_cast<DWORD>(bytes_.size()), &got, nullptr) ||
+    if (!api_.readFile(input_, bytes_.data(), static_cast<std::uint32_t>(bytes_.size()), got) ||
         got == 0) {
         ended_ = true;
         return;
@@ -22,13 +22,13 @@ void StreamKeys::readBytes() {
     count_ = got;
 }
 
-bool StreamKeys::keyWaiting() {
+bool RedirectedKeys::keyWaiting() {
     if (next_ < count_ || ended_) return true;
     // A file always has its next byte or its end ready; a pipe only when its
     // writer has sent more or has gone.
-    if (GetFileType(input_) != FILE_TYPE_PIPE) return true;
-    DWORD available = 0;
-    if (!PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr)) return true;
+    if (api_.fileKind(input_) != FileKind::pipe) return true;
+    std::uint32_t available = 0;
+    if (!api_.bytesInPipe(input_, available)) return true;
     return available > 0;
 }
 

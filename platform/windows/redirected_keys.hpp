@@ -1,22 +1,21 @@
 #pragma once
-// StreamKeys: keys from redirected standard input (a file or a pipe).
+// RedirectedKeys: keys from redirected standard input (a file or a pipe).
 // Every byte is one key with the key table's meaning (keyOfByte: 127 is typed,
 // 8 is Backspace, 27 is Esc at once); nothing is decoded. When the input ends,
 // every further read is endOfInput.
-
-#include <windows.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 #include "console/io/console.hpp"
+#include "platform/windows/console_api.hpp"
 
 namespace tasvenko {
 
-class StreamKeys : public KeySource {
+class RedirectedKeys : public KeySource {
   public:
-    explicit StreamKeys(HANDLE input) : input_(input) {}
+    RedirectedKeys(ConsoleApi& api, ConsoleHandle input) : api_(api), input_(input) {}
 
     Key readKey() override;
     // True at the end of the input too, so the caller reads endOfInput at once.
@@ -27,7 +26,8 @@ class StreamKeys : public KeySource {
   private:
     void readBytes();
 
-    HANDLE input_;
+    ConsoleApi& api_;
+    ConsoleHandle input_;
     std::array<std::uint8_t, 4096> bytes_{};
     std::size_t count_ = 0;
     std::size_t next_ = 0;
