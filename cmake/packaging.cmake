@@ -5,11 +5,16 @@ include(${CMAKE_SOURCE_DIR}/cmake/source-date.cmake)
 # The manual page's header names the version of project() and the month of the
 # last commit (SOURCE_DATE_EPOCH), so that it changes with neither the day nor
 # the time zone of a build.
-set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
-set(ENV{SOURCE_DATE_EPOCH} ${TASVENKO_SOURCE_DATE_EPOCH})
-string(TIMESTAMP TASVENKO_MANUAL_DATE "%B %Y" UTC)
-set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
-unset(saved_epoch)
+# string(TIMESTAMP) reads that time from the environment only.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP TASVENKO_MANUAL_DATE "%B %Y" UTC)
+else()
+  set(ENV{SOURCE_DATE_EPOCH} ${TASVENKO_SOURCE_DATE_EPOCH})
+  string(TIMESTAMP TASVENKO_MANUAL_DATE "%B %Y" UTC)
+  unset(ENV{SOURCE_DATE_EPOCH})
+endif()
+# Its copyright line is the licence's.
+file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE TASVENKO_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 configure_file(${CMAKE_SOURCE_DIR}/doc/tasvenko.1.in ${CMAKE_BINARY_DIR}/tasvenko.1 @ONLY)
 
 install(TARGETS tasvenko RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
