@@ -133,8 +133,18 @@ def check_icons(tree):
         sizes = []
         for index in range(count):
             width, *_, icon_id = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * index)
-            sizes.append(width or 256)
-            check(icon_id in tree.get(RT_ICON, {}), f"icon {icon_id} of the group is missing")
+            size = width or 256
+            sizes.append(size)
+            image = tree.get(RT_ICON, {}).get(icon_id, b"")
+            # The large picture is a PNG, the others bitmaps of colour and mask
+            # rows (twice the height).
+            if size == 256:
+                check(image.startswith(b"\x89PNG\r\n\x1a\n") and
+                      struct.unpack_from(">II", image, 16) == (256, 256),
+                      f"icon {icon_id} is not a PNG of 256 px")
+            else:
+                header = struct.unpack_from("<Iii", image) if len(image) >= 12 else None
+                check(header == (40, size, 2 * size), f"icon {icon_id} is not a bitmap of {size} px")
         check(sizes == [16, 32, 48, 256], f"icon sizes {sizes}")
 
 
