@@ -1,22 +1,15 @@
 'use strict';
-// The page around the program: it draws the cells the program hands it on a
-// canvas, turns keyboard events, buttons and pastes into the program's keys
-// (those that come while the program loads wait for it), sounds or shows the
-// bell, says why the program cannot start or that it has ended, keeps the
-// screen's words readable for screen readers, copies the screen as text,
-// makes the grid fill the screen, keeps itself for offline use, and offers
-// window.tasvenko to tests and tools.
+// The page around the program: it hands the cells the program draws to the
+// grid (grid.js), turns keyboard events, buttons and pastes into the
+// program's keys (those that come while the program loads wait for it),
+// sounds or shows the bell, says why the program cannot start or that it has
+// ended, keeps the screen's words readable for screen readers, copies the
+// screen as text, makes the grid fill the screen, keeps itself for offline
+// use, and offers window.tasvenko to tests and tools.
 // What a key means, the code page's glyphs and the palette come from the
 // program's side (Module._keyOfPageEvent, _glyphOfCode, _rgbOfColour).
 
 (function () {
-  const rows = 25;
-  const columns = 80;
-  // The PC's text cells are 9 by 16 pixels: the grid keeps 720:400.
-  const gridAspect = 720 / 400;
-  // A VGA card blinks the cursor every 8 frames and blinking characters every
-  // 16, at 70 frames a second.
-  const cursorBlinkMs = 114;
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
   const enterKey = 'Enter';
   // Long enough to see, short enough for a bell rung several times in a row.
@@ -25,10 +18,9 @@
   const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
-  const canvas = document.getElementById('grid');
-  const context = canvas.getContext('2d', { alpha: false });
+  const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
+  const { rows, columns } = grid;
   const screen = document.getElementById('screen');
-  const cursorMark = document.getElementById('cursor');
   const keyboard = document.getElementById('keyboard');
   const statusLine = document.getElementById('status');
   const announcer = document.getElementById('announcer');
@@ -41,19 +33,7 @@
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const rowTexts = [];
 
-  // What the page shows: a code and an attribute byte for each cell. The
-  // page starts as a fresh screen does, blank white on black.
-  const codes = new Uint8Array(rows * columns).fill(32);
-  const attributes = new Uint8Array(rows * columns).fill(0x07);
-  const cursor = { row: 1, column: 1, shape: 'underline', visible: false };
   const glyphs = [];
-  const palette = [];
-  const cellLeft = new Float64Array(columns + 1);
-  const cellTop = new Float64Array(rows + 1);
-  const glyphFit = { scaleX: 1, scaleY: 1, ascent: 0 };
-  const font = '64px "DejaVu Sans Mono", monospace';
-  let blinkVisible = true;
-  let cursorOn = true;
   let programReady = false;
   let exitStatus = null;
   let bellCount = 0;
@@ -124,51 +104,11 @@
 
   // Drawing.
 
+  // The style sheet sizes the grid's box from the window alone; the grid
+  // fills it.
   function layout() {
-    // The style sheet sizes the grid's box from the window; the canvas
-    // takes one pixel for each device pixel of it.
-    const ratio = window.devicePixelRatio || 1;
-    const pixelWidth = Math.max(columns, Math.floor(screen.getBoundingClientRect().width * ratio + 0.01));
-    const pixelHeight = Math.round(pixelWidth / gridAspect);
-    canvas.width = pixelWidth;
-    canvas.height = pixelHeight;
-    // Cell edges fall on whole pixels, so cells of one colour meet without seams.
-    for (let c = 0; c <= columns; c++) cellLeft[c] = Math.round(c * pixelWidth / columns);
-    for (let r = 0; r <= rows; r++) cellTop[r] = Math.round(r * pixelHeight / rows);
-    fitGlyphs(pixelWidth / columns, pixelHeight / rows);
-    for (let i = 0; i < rows * columns; i++) paintCell(i);
-  }
-
-  // Glyphs are stretched so that the full block fills a cell exactly: box
-  // lines then meet their neighbours, whatever monospace font is present.
-  function fitGlyphs(cellWidth, cellHeight) {
-    context.setTransform(1, 0, 0, 1, 0, 0);
-    context.font = font;
-    const block = context.measureText('\u2588');
-    const height = block.actualBoundingBoxAscent + block.actualBoundingBoxDescent;
-    glyphFit.scaleX = cellWidth / block.width;
-    glyphFit.scaleY = cellHeight / height;
-    glyphFit.ascent = block.actualBoundingBoxAscent * glyphFit.scaleY;
-  }
-
-  function isBlank(code) {
-    return code === 0 || code === 32 || code === 255;
-  }
-
-  function paintCell(index) {
-    const row = Math.floor(index / columns);
-    const column = index % columns;
-    const attribute = attributes[index];
-    const x = cellLeft[column];
-    const y = cellTop[row];
-    context.setTransform(1, 0, 0, 1, 0, 0);
-    context.fillStyle = palette[(attribute >> 4) & 7];
-    context.fillRect(x, y, cellLeft[column + 1] - x, cellTop[row + 1] - y);
-    const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
-    if (hidden || isBlank(codes[index])) return;
-    context.fillStyle = palette[attribute & 15];
-    context.setTransform(glyphFit.scaleX, 0, 0, glyphFit.scaleY, x, y + glyphFit.ascent);
-    context.fillText(glyphs[codes[index]], 0, 0);
+    const box = screen.getBoundingClientRect();
+    grid.fit(box.width, box.height);
   }
 
   // What a screen reader is given of a row: its words, without the box lines
@@ -179,7 +119,7 @@
 
   function rowText(row) {
     let text = '';
-    for (let c = 0; c < columns; c++) text += glyphs[codes[row * columns + c]];
+    for (let c = 0; c < columns; c++) text += glyphs[grid.codes[row * columns + c]];
     return text.replace(/\s+$/, '');
   }
 
@@ -191,9 +131,7 @@
     for (let i = 0; i < count; i++) {
       const at = address + 4 * i;
       const index = heap[at] | (heap[at + 1] << 8);
-      codes[index] = heap[at + 2];
-      attributes[index] = heap[at + 3];
-      paintCell(index);
+      grid.setCell(index, heap[at + 2], heap[at + 3]);
       changedRows.add(Math.floor(index / columns));
     }
     const announced = [];
@@ -203,45 +141,8 @@
       if (text) announced.push(text);
     }
     announcer.textContent = announced.join('\n');
-    placeCursorMark();
     // For the page's figures: when the first complete frame stood.
     if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
-  }
-
-  const shapes = ['hidden', 'underline', 'block'];
-
-  function showCursor(row, column, shape) {
-    cursor.row = row;
-    cursor.column = column;
-    cursor.visible = shape !== 0;
-    if (cursor.visible) cursor.shape = shapes[shape];
-    cursorOn = true;
-    placeCursorMark();
-  }
-
-  // The PC draws its cursor in the colour of the character under it: two
-  // scan lines at the bottom of the cell, or the lower half in insert mode.
-  function placeCursorMark() {
-    cursorMark.hidden = !cursor.visible || !cursorOn;
-    if (!cursor.visible) return;
-    const top = cursor.shape === 'block' ? 8 / 16 : 14 / 16;
-    cursorMark.style.left = (cursor.column - 1) * 100 / columns + '%';
-    cursorMark.style.top = (cursor.row - 1 + top) * 100 / rows + '%';
-    cursorMark.style.height = (1 - top) * 100 / rows + '%';
-    const index = (cursor.row - 1) * columns + cursor.column - 1;
-    cursorMark.style.background = palette[attributes[index] & 15];
-  }
-
-  function blink() {
-    if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
-      cursorOn = true;
-      blinkVisible = true;
-    } else {
-      cursorOn = !cursorOn;
-      if (cursorOn) blinkVisible = !blinkVisible;
-    }
-    placeCursorMark();
-    for (let i = 0; i < rows * columns; i++) if (attributes[i] & 0x80) paintCell(i);
   }
 
   // The bell: a short tone, once the page has been touched (before that,
@@ -484,9 +385,11 @@
 
   function start() {
     for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
+    const palette = [];
     for (let colour = 0; colour < 16; colour++) {
       palette.push('#' + Module._rgbOfColour(colour).toString(16).padStart(6, '0'));
     }
+    grid.start(glyphs, palette);
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
     layout();
@@ -517,10 +420,9 @@
   window.addEventListener('focus', () => {
     if (document.activeElement === document.body) keyboard.focus({ preventScroll: true });
   });
-  setInterval(blink, cursorBlinkMs);
 
   window.Module = {
-    page: { drawCells, showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
+    page: { drawCells, showCursor: grid.showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
       keyWaiting: () => keyQueue.length > 0,
       discardKeys: () => { keyQueue.length = 0; } },
     // The program's exports are there now; main() starts right after this.
@@ -536,12 +438,11 @@
   // For tests and tools: what the page shows and where the program stands.
   window.tasvenko = {
     cells: () => Array.from({ length: rows }, (_, r) => Array.from({ length: columns }, (_, c) => {
-      const attribute = attributes[r * columns + c];
-      return { code: codes[r * columns + c], fg: attribute & 15, bg: (attribute >> 4) & 7,
+      const attribute = grid.attributes[r * columns + c];
+      return { code: grid.codes[r * columns + c], fg: attribute & 15, bg: (attribute >> 4) & 7,
         blink: (attribute & 0x80) !== 0 };
     })),
-    cursor: () => ({ row: cursor.row, column: cursor.column, visible: cursor.visible,
-      shape: cursor.shape }),
+    cursor: grid.cursor,
     waiting: () => keyWaiter !== null,
     status: () => exitStatus,
     bells: () => bellCount,

@@ -34,7 +34,7 @@ target_link_options(tasvenko PRIVATE
 # and the runtime then ends the first time main waits for a key.
 
 # The page's own files, copied beside the program whenever they change.
-set(TASVENKO_PAGE_FILES index.html page.css page.js)
+set(TASVENKO_PAGE_FILES index.html page.css grid.js page.js)
 foreach(file ${TASVENKO_PAGE_FILES})
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${CMAKE_BINARY_DIR}/${file}
