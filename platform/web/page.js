@@ -356,12 +356,22 @@
     notice.hidden = false;
   }
 
-  function onScriptError(event) {
-    if (!(event.target instanceof HTMLScriptElement)) return;
-    const name = new URL(event.target.src).pathname.split('/').pop();
-    showFailure(`The calculator's program, ${name}, did not load.`, location.protocol === 'file:'
-      ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
-      : `Put ${name} on the server beside index.html and reload the page.`);
+  // The program, fetched from the start (the page preloads it), runs once
+  // Module is set up.
+  function loadProgram() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showFailure('This browser cannot run the calculator: it has no WebAssembly, or WebAssembly is off.',
+        'Open the page in a current Firefox, Chromium, Edge or Safari, with WebAssembly allowed.');
+      return;
+    }
+    const name = 'tasvenko.js';
+    const script = document.createElement('script');
+    script.src = name;
+    script.addEventListener('error', () => showFailure(`The calculator's program, ${name}, did not load.`,
+      location.protocol === 'file:'
+        ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
+        : `Put ${name} on the server beside index.html and reload the page.`));
+    document.head.append(script);
   }
 
   function onAbort(what) {
@@ -401,7 +411,6 @@
 
   setUpControls();
   keepForOffline();
-  window.addEventListener('error', onScriptError, true);
   document.getElementById('copy-screen').addEventListener('click', copyScreen);
   fullscreenButton.addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', onFullscreenChange);
@@ -430,10 +439,7 @@
     onAbort,
   };
 
-  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    showFailure('This browser cannot run the calculator: it has no WebAssembly, or WebAssembly is off.',
-      'Open the page in a current Firefox, Chromium, Edge or Safari, with WebAssembly allowed.');
-  }
+  loadProgram();
 
   // For tests and tools: what the page shows and where the program stands.
   window.tasvenko = {
