@@ -74,6 +74,7 @@ test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.t
 	$(CMAKE) --build --preset web-expectations
 	$(CMAKE) --workflow --preset web-test
 	node tests/web/page_test.js build-web build-test/web_expectations
+	node tests/web/page_product_test.js build-web build-test/web_expectations
 
 # The program and its unit tests that need no terminal, built with Debian's
 # cross compiler for another CPU and run under qemu-user: a byte order, a
@@ -85,8 +86,10 @@ bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
 	./tools/run-bench build-bench build-web
 
-# The browser page in build-web/: index.html, the page's script and style, and
-# the program as tasvenko.js and tasvenko.wasm; any static host can serve it.
+# The browser page in build-web/: index.html, the page's scripts and style, the
+# program as tasvenko.js (its WebAssembly inside), the icons, the manifest, the
+# notices and the service worker; any static host can serve it, and index.html
+# also runs opened from disk.
 web: deps-web-build
 	$(CMAKE) --workflow --preset web
 
@@ -154,9 +157,9 @@ deps-deb:
 deps-release:
 	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip
 deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node
+	@./tools/ensure-packages cmake make emscripten node python3
 deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium dejavu-fonts
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium dejavu-fonts python3
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
 	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user
 deps-lint:

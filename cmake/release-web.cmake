@@ -1,21 +1,20 @@
 # The page as a download, tasvenko-VERSION-web.zip (target web_zip): the files
-# the page serves, TASVENKO_SERVED_FILES, and the licence, in a zip whose bytes
-# depend only on those files (tools/reproducible-zip).
+# the page serves, which are those its service worker keeps for offline use and
+# the worker itself, and the licence, in a zip whose bytes depend only on those
+# files (tools/reproducible-zip).
 include(${CMAKE_SOURCE_DIR}/cmake/source-date.cmake)
-set(TASVENKO_SERVED_FILES ${TASVENKO_PAGE_FILES} tasvenko.js tasvenko.wasm)
+set(TASVENKO_SERVED_FILES ${TASVENKO_OFFLINE_FILES} ${CMAKE_BINARY_DIR}/service-worker.js)
 set(web_zip ${CMAKE_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 set(web_stage ${CMAKE_BINARY_DIR}/web-zip-contents)
-list(TRANSFORM TASVENKO_SERVED_FILES PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE served)
 add_custom_command(
   OUTPUT ${web_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${web_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${web_stage}
-  COMMAND ${CMAKE_COMMAND} -E copy ${served} ${CMAKE_SOURCE_DIR}/LICENSE ${web_stage}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TASVENKO_SERVED_FILES} ${CMAKE_SOURCE_DIR}/LICENSE ${web_stage}
   COMMAND ${CMAKE_SOURCE_DIR}/tools/reproducible-zip ${web_zip} ${TASVENKO_SOURCE_DATE_EPOCH} ${web_stage}
-  DEPENDS tasvenko tasvenko_page_files ${served} ${CMAKE_SOURCE_DIR}/LICENSE
+  DEPENDS tasvenko tasvenko_page_app ${TASVENKO_SERVED_FILES} ${CMAKE_SOURCE_DIR}/LICENSE
           ${CMAKE_SOURCE_DIR}/tools/reproducible-zip
   COMMENT "Packing ${web_zip}")
 add_custom_target(web_zip DEPENDS ${web_zip})
 unset(web_zip)
 unset(web_stage)
-unset(served)
