@@ -3,6 +3,9 @@
 # the worker itself, and the licence, in a zip whose bytes depend only on those
 # files (tools/reproducible-zip).
 include(${CMAKE_SOURCE_DIR}/cmake/source-date.cmake)
+if(NOT TASVENKO_OFFLINE_FILES)
+  message(FATAL_ERROR "platform/web/web.cmake names no TASVENKO_OFFLINE_FILES, the files the page serves")
+endif()
 set(TASVENKO_SERVED_FILES ${TASVENKO_OFFLINE_FILES} ${CMAKE_BINARY_DIR}/service-worker.js)
 set(web_zip ${CMAKE_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.zip)
 set(web_stage ${CMAKE_BINARY_DIR}/web-zip-contents)
