@@ -18,13 +18,13 @@ TEST_FUZZ_SECONDS ?= 20
 # test names what was left out. Nothing is ever left out otherwise.
 # The CPUs of the parts cpu-NAME (cmake/linux-cpu.cmake has their compilers).
 CPUS = aarch64 armhf i686 s390x riscv64
-TEST_PARTS = libcxx windows web $(addprefix cpu-,$(CPUS))
+TEST_PARTS = libcxx windows web $(addprefix cpu-,$(CPUS)) release
 SKIP ?=
 comma := ,
 # The browser page's port for make web-run.
 WEB_PORT ?= 8080
 
-.PHONY: all run test windows web web-run screenshots bench fuzz lint install deb clean deps-build deps-test deps-mingw deps-web-build deps-bench deps-fuzz deps-lint deps-deb
+.PHONY: all run test windows web web-run screenshots bench fuzz lint install deb release release-check clean deps-build deps-test deps-mingw deps-web-build deps-bench deps-fuzz deps-lint deps-deb
 .PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS))
 
 all: deps-build
@@ -87,8 +87,10 @@ bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
 	./tools/run-bench build-bench build-web
 
-# The browser page in build-web/: index.html, the page's script and style, and
-# the program as tasvenko.js and tasvenko.wasm; any static host can serve it.
+# The browser page in build-web/: index.html, the page's scripts and style, the
+# program as tasvenko.js (its WebAssembly inside), the icons, the manifest, the
+# notices and the service worker; any static host can serve it, and index.html
+# also runs opened from disk.
 web: deps-web-build
 	$(CMAKE) --workflow --preset web
 
@@ -115,12 +117,24 @@ lint: deps-lint
 install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
 
-deb: deps-deb deps-build
+# The Debian package of this machine's CPU, in build/.
+deb: deps-deb
 	$(CMAKE) --workflow --preset deb
+
+# Every download in dist/ with its SHA256SUMS (tools/release says which).
+release: deps-release
+	./tools/release dist
+
+# make release twice, the second time from a copy of the tree elsewhere, and
+# every file of the two compared (tools/release-check).
+release-check: deps-release
+	./tools/release-check
+
+test-release: release-check
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
-	rm -rf $(addprefix build-cpu-,$(CPUS))
+	rm -rf $(addprefix build-cpu-,$(CPUS)) build-release dist
 
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
@@ -140,7 +154,9 @@ deps-bench:
 deps-fuzz:
 	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm
 deps-deb:
-	@./tools/ensure-packages dpkg-dev file
+	@./tools/ensure-packages cmake make c++ dpkg
+deps-release:
+	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font
 deps-web-build:
 	@./tools/ensure-packages cmake make emscripten node python3 terminus-font
 deps-web:

@@ -5,7 +5,11 @@
 // - what a visitor downloads, each file gzipped (level 9) as a server sends it;
 // - the time from navigation to the first complete frame (the title screen
 //   drawn into the canvas), median of 20 loads, each in a fresh browser
-//   context with nothing cached;
+//   context with nothing cached, and beside it the first paint of a blank
+//   page (black, as the page is) loaded the same way in between;
+// - the page's cumulative layout shift from navigation to the first key
+//   wait, and from there through a run to its end (Chromium's layout-shift
+//   entries);
 // - the time from a key event to the changed cell (the keydown's time stamp
 //   to the moment the page's cells have changed), median of 1,000 keys: a
 //   digit and Backspace in turn in the main menu's entry box;
@@ -15,9 +19,11 @@
 //   main thread's task time and the layouts over 10 s.
 // Lines "=|figure|measured|target|met" are the figures for tools/run-bench.
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { openBrowser, untilWaiting } = require('../tests/web/browser');
+const { serve } = require('../tests/web/static_server');
 
 const pageFolder = process.argv[2];
 if (!pageFolder) {
@@ -35,7 +41,11 @@ const figure = (name, measured, target, met) =>
 async function downloadSize(session) {
   const page = await session.browser.newPage();
   const files = [];
-  page.on('response', (response) => files.push(new URL(response.url()).pathname));
+  // Files from the server only: the program's WebAssembly comes inside its
+  // script, as a data: address.
+  page.on('response', (response) => {
+    if (response.url().startsWith(session.url)) files.push(new URL(response.url()).pathname);
+  });
   await page.goto(session.url);
   await untilWaiting(page);
   await page.close();
@@ -52,20 +62,56 @@ async function downloadSize(session) {
   figure('web: download, gzipped', `${kib.toFixed(1)} KiB`, '<= 150 KiB', kib <= 150);
 }
 
-async function firstFrame(session) {
+// The time of a mark on a page loaded in a fresh context, once it is there.
+async function markInFreshContext(session, url, wait, mark) {
+  const context = await session.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  await wait(page);
+  const time = await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
+  await context.close();
+  return time;
+}
+
+async function firstFrame(session, blankUrl) {
   const times = [];
+  const blankTimes = [];
+  const firstPaint = (page) => page.waitForFunction(
+    () => performance.getEntriesByName('first-paint').length > 0, { timeout: 10000 });
   for (let i = 0; i < 20; i++) {
-    const context = await session.browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.goto(session.url);
-    await untilWaiting(page);
-    times.push(await page.evaluate(() =>
-      performance.getEntriesByName('tasvenko:first-frame')[0].startTime));
-    await context.close();
+    blankTimes.push(await markInFreshContext(session, blankUrl, firstPaint, 'first-paint'));
+    times.push(await markInFreshContext(session, session.url, untilWaiting, 'tasvenko:first-frame'));
   }
   console.log(`navigation to first frame, ms: ${times.map((t) => t.toFixed(1)).join(' ')}`);
+  console.log(`a blank page's first paint, ms: ${blankTimes.map((t) => t.toFixed(1)).join(' ')}`);
   const ms = median(times);
   figure('web: navigation to first frame, median of 20', `${ms.toFixed(1)} ms`, '<= 100 ms', ms <= 100);
+  const ratio = ms / median(blankTimes);
+  figure('web: first frame / a blank page\'s first paint, medians of 20',
+    `${ratio.toFixed(2)} (${ms.toFixed(1)} / ${median(blankTimes).toFixed(1)} ms)`, '<= 1.5', ratio <= 1.5);
+}
+
+// The sum of the layout shifts the page has seen so far.
+const layoutShift = (page) => page.evaluate(() => new Promise((resolve) => {
+  // Shifts are reported with the frame after them.
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    new PerformanceObserver((list) => resolve(list.getEntries().reduce((sum, e) => sum + e.value, 0)))
+      .observe({ type: 'layout-shift', buffered: true });
+    setTimeout(() => resolve(0), 100);
+  }));
+}));
+
+async function layoutShifts(session) {
+  const page = await session.browser.newPage();
+  await page.goto(session.url);
+  await untilWaiting(page);
+  const atLoad = await layoutShift(page);
+  for (const key of ['Enter', '1', '0', 'Enter']) await page.keyboard.press(key);
+  await page.waitForFunction(() => window.tasvenko.status() === 0, { timeout: 10000 });
+  const atEnd = await layoutShift(page);
+  await page.close();
+  figure('web: cumulative layout shift, at load', atLoad.toFixed(4), '= 0', atLoad === 0);
+  figure('web: cumulative layout shift, load to the end of a run', atEnd.toFixed(4), '= 0', atEnd === 0);
 }
 
 async function keyToCell(session) {
@@ -161,6 +207,10 @@ async function idleWork(session) {
 
 (async () => {
   const session = await openBrowser(pageFolder);
+  const blankFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-blank-'));
+  fs.writeFileSync(path.join(blankFolder, 'index.html'),
+    '<!doctype html><html lang="en"><title>blank</title><body style="background:#000"></body></html>\n');
+  const blank = await serve(blankFolder);
   try {
     if (session.engine !== 'chromium') {
       // The other engines take the one figure their automation allows.
@@ -168,12 +218,15 @@ async function idleWork(session) {
       return;
     }
     await downloadSize(session);
-    await firstFrame(session);
+    await firstFrame(session, blank.url);
+    await layoutShifts(session);
     const page = await keyToCell(session);
     await memory(page);
     await idleWork(session);
   } finally {
     await session.close();
+    blank.server.close();
+    fs.rmSync(blankFolder, { recursive: true, force: true });
   }
 })().catch((error) => {
   console.error(error);

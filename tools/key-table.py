@@ -2,10 +2,10 @@
 """The line editor's key table, from its one source, doc/keys.tsv.
 
 Renders the table as Markdown (README.md), as tagged paragraphs for the manual
-page (doc/tasvenko.1) or as plain text (a README.txt), and writes or checks the two
+page (doc/tasvenko.1.in) or as plain text (a README.txt), and writes or checks the two
 copies between their markers.
 
-usage: tools/key-table.py --check     the copies in README.md and doc/tasvenko.1
+usage: tools/key-table.py --check     the copies in README.md and doc/tasvenko.1.in
                                       are the table of doc/keys.tsv (make lint)
        tools/key-table.py --write     rewrites those two copies
        tools/key-table.py --markdown | --groff | --text [WIDTH]
@@ -76,7 +76,7 @@ def text(rows, width=79):
 copies = [
     ("README.md", "<!-- The key table: generated from doc/keys.tsv by tools/key-table.py -->",
      "<!-- End of the key table -->", markdown),
-    ("doc/tasvenko.1", '.\\" The key table: generated from doc/keys.tsv by tools/key-table.py',
+    ("doc/tasvenko.1.in", '.\\" The key table: generated from doc/keys.tsv by tools/key-table.py',
      '.\\" End of the key table', groff),
 ]
 
@@ -119,7 +119,7 @@ def main(arguments):
               "edit the table there and run tools/key-table.py --write")
         return 1
     if arguments[0] == "--check":
-        print(f"key-table: README.md and doc/tasvenko.1 hold the key table of {source}")
+        print(f"key-table: README.md and doc/tasvenko.1.in hold the key table of {source}")
     return 0
 
 

@@ -1,14 +1,22 @@
 'use strict';
 // The page around the program: it hands the cells the program draws to the
-// grid (grid.js), turns keyboard events, buttons and pastes into the program's keys,
-// sounds the bell, says when the program has ended, keeps the screen's text
-// readable for screen readers, and offers window.tasvenko to tests and tools.
+// grid (grid.js), turns keyboard events, buttons and pastes into the
+// program's keys (those that come while the program loads wait for it),
+// sounds or shows the bell, says why the program cannot start or that it has
+// ended, keeps the screen's words readable for screen readers, copies the
+// screen as text, makes the grid fill the screen, keeps itself for offline
+// use, and offers window.tasvenko to tests and tools.
 // What a key means, the code page's glyphs and the palette come from the
 // program's side (Module._keyOfPageEvent, _glyphOfCode, _rgbOfColour).
 
 (function () {
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
   const enterKey = 'Enter';
+  // Long enough to see, short enough for a bell rung several times in a row.
+  const bellFlashMs = 150;
+  // Keys that alone are no key of the program's.
+  const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
+    'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
   const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
   const { rows, columns } = grid;
@@ -17,6 +25,12 @@
   const statusLine = document.getElementById('status');
   const announcer = document.getElementById('announcer');
   const touchKeys = document.getElementById('touch-keys');
+  const stage = document.getElementById('stage');
+  const notice = document.getElementById('notice');
+  const soundSwitch = document.getElementById('sound');
+  const flashSwitch = document.getElementById('flash');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const rowTexts = [];
 
   const glyphs = [];
@@ -26,6 +40,9 @@
   let ctrlArmed = false;
   let audio = null;
   let framesDrawn = 0;
+  let flashTimer = 0;
+  let failed = false;
+  let copiedText = null;
   const encoder = new TextEncoder();
 
   // The program's keys, waiting to be read, and the program's wait for one.
@@ -41,6 +58,14 @@
     } else {
       keyQueue.push(encoded);
     }
+  }
+
+  // Input that comes before the program is there, kept in order for it.
+  const earlyInput = [];
+
+  function whenReady(action) {
+    if (programReady) action();
+    else earlyInput.push(action);
   }
 
   function nextKey() {
@@ -79,14 +104,17 @@
 
   // Drawing.
 
-  // The grid takes the window's width, or its height above the lines beneath.
+  // The style sheet sizes the grid's box from the window alone; the grid
+  // fills it.
   function layout() {
-    const reserved = document.getElementById('below').offsetHeight + touchKeys.offsetHeight;
-    const width = Math.max(80, document.documentElement.clientWidth);
-    const height = Math.max(45, window.innerHeight - reserved);
-    const size = grid.fit(width, height);
-    screen.style.width = size.width + 'px';
-    screen.style.height = size.height + 'px';
+    const box = screen.getBoundingClientRect();
+    grid.fit(box.width, box.height);
+  }
+
+  // What a screen reader is given of a row: its words, without the box lines
+  // and blocks around them (a reader names each one).
+  function spokenText(text) {
+    return text.replace(/[\u2500-\u259F]+/gu, ' ').replace(/\s+/gu, ' ').trim();
   }
 
   function rowText(row) {
@@ -109,9 +137,9 @@
     grid.paintChanged();
     const announced = [];
     for (const row of [...changedRows].sort((a, b) => a - b)) {
-      const text = rowText(row);
+      const text = spokenText(rowText(row));
       rowTexts[row].textContent = text;
-      if (text.trim()) announced.push(text.trim());
+      if (text) announced.push(text);
     }
     announcer.textContent = announced.join('\n');
     // For the page's figures: when the first complete frame stood.
@@ -119,10 +147,16 @@
   }
 
   // The bell: a short tone, once the page has been touched (before that,
-  // browsers keep pages silent).
+  // browsers keep pages silent), and a flash of the grid when asked for or
+  // when the tone cannot sound.
   function ringBell() {
     bellCount++;
-    if (!audio || audio.state !== 'running') return;
+    const sounded = soundSwitch.checked && soundTone();
+    if (flashSwitch.checked || (soundSwitch.checked && !sounded)) flashGrid();
+  }
+
+  function soundTone() {
+    if (!audio || audio.state !== 'running') return false;
     const tone = audio.createOscillator();
     const volume = audio.createGain();
     tone.type = 'square';
@@ -131,11 +165,17 @@
     tone.connect(volume).connect(audio.destination);
     tone.start();
     tone.stop(audio.currentTime + 0.2);
+    return true;
+  }
+
+  function flashGrid() {
+    screen.classList.add('flash');
+    clearTimeout(flashTimer);
+    flashTimer = setTimeout(() => screen.classList.remove('flash'), bellFlashMs);
   }
 
   function wakeAudio() {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!audio && Context) audio = new Context();
+    if (!audio && AudioContextClass && soundSwitch.checked) audio = new AudioContextClass();
     if (audio && audio.state === 'suspended') audio.resume();
   }
 
@@ -178,11 +218,30 @@
   }
 
   // Every key the program gives a meaning or a beep is the program's alone:
-  // the browser never acts on it as well.
+  // the browser never acts on it as well. F6 stays the browser's: with Tab
+  // taken by the program, it is the keyboard's way out of the grid.
   function onKeyDown(event) {
     wakeAudio();
-    if (!programReady || event.isComposing || event.target.closest('button')) return;
-    if (queueWithArmedCtrl(event.key, event.code, modifiersOf(event))) event.preventDefault();
+    if (event.isComposing || event.target.closest('button, input, a') || event.key === 'F6') return;
+    if (programReady) {
+      if (queueWithArmedCtrl(event.key, event.code, modifiersOf(event))) event.preventDefault();
+    } else if (waitsForProgram(event)) {
+      event.preventDefault();
+      const { key, code } = event;
+      const modifiers = modifiersOf(event);
+      earlyInput.push(() => queueWithArmedCtrl(key, code, modifiers));
+    }
+  }
+
+  // Before the program is there, what it makes of a key cannot be asked:
+  // characters and plain named keys wait for it, while combinations with
+  // Ctrl, Alt or Meta stay the browser's meanwhile (a reload, going back). A
+  // soft keyboard's keys without a name come as input, and wait as such.
+  function waitsForProgram(event) {
+    if (event.metaKey || modifierOnly.has(event.key)) return false;
+    if (event.key === 'Unidentified' && !event.code) return false;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return altGraph || !(event.ctrlKey || event.altKey);
   }
 
   // What a soft keyboard (or a dead key's composition) puts into the input
@@ -190,31 +249,34 @@
   function onInput() {
     const text = keyboard.value;
     keyboard.value = '';
-    if (!programReady || !text) return;
-    if (!(ctrlArmed && [...text].length === 1 && queueWithArmedCtrl(text, '', 0))) typeText(text);
+    if (!text) return;
+    whenReady(() => {
+      if (!(ctrlArmed && [...text].length === 1 && queueWithArmedCtrl(text, '', 0))) typeText(text);
+    });
   }
 
   function onBeforeInput(event) {
-    if (!programReady) return;
     const named = { deleteContentBackward: 'Backspace', insertLineBreak: enterKey,
       insertParagraph: enterKey }[event.inputType];
     if (!named) return;
     event.preventDefault();
-    queueWithArmedCtrl(named, '', 0);
+    whenReady(() => queueWithArmedCtrl(named, '', 0));
   }
 
   function onPaste(event) {
     event.preventDefault();
-    typeText(event.clipboardData.getData('text/plain'));
+    const text = event.clipboardData.getData('text/plain');
+    whenReady(() => typeText(text));
   }
 
   // A button sends its key as a keydown would: data-key is the event's key,
   // data-ctrl adds Ctrl.
   function onButton(event) {
     const button = event.target.closest('button[data-key]');
-    if (!button || !programReady) return;
+    if (!button) return;
     wakeAudio();
-    queueWithArmedCtrl(button.dataset.key, '', button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0);
+    const modifiers = button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0;
+    whenReady(() => queueWithArmedCtrl(button.dataset.key, '', modifiers));
     keyboard.focus({ preventScroll: true });
   }
 
@@ -231,17 +293,127 @@
     }
   }
 
+  // The page's own controls.
+
+  // The 25 rows as a person sees them, for the clipboard.
+  function screenText() {
+    return Array.from({ length: rows }, (_, row) => rowText(row)).join('\n') + '\n';
+  }
+
+  async function copyScreen() {
+    copiedText = screenText();
+    try {
+      await navigator.clipboard.writeText(copiedText);
+    } catch {
+      // No asynchronous clipboard here (a page opened from disk, an older
+      // browser): the text selected and copied the old way.
+      const holder = document.body.appendChild(document.createElement('textarea'));
+      holder.value = copiedText;
+      holder.select();
+      document.execCommand('copy');
+      holder.remove();
+    }
+    announcer.textContent = 'The screen\'s text is on the clipboard.';
+    keyboard.focus({ preventScroll: true });
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else stage.requestFullscreen().catch(() => {});
+    keyboard.focus({ preventScroll: true });
+  }
+
+  function onFullscreenChange() {
+    fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === stage));
+    if (programReady) layout();
+  }
+
+  // Set up before the program loads. Where a control cannot work it is
+  // hidden in its place, so the others stay where they are.
+  function setUpControls() {
+    if (!document.fullscreenEnabled || !stage.requestFullscreen) {
+      fullscreenButton.classList.add('unsupported');
+      fullscreenButton.disabled = true;
+    }
+    fullscreenButton.setAttribute('aria-pressed', 'false');
+    // Without Web Audio the bell can only be seen.
+    soundSwitch.checked = Boolean(AudioContextClass);
+    soundSwitch.disabled = !AudioContextClass;
+    flashSwitch.checked = !AudioContextClass;
+    if (window.matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
+  }
+
+  // Why the program cannot start, in words, and what to do; the first reason
+  // found is the one shown.
+  function showFailure(what, todo) {
+    if (failed) return;
+    failed = true;
+    const lines = [what, todo].map((text) => {
+      const line = document.createElement('p');
+      line.textContent = text;
+      return line;
+    });
+    notice.replaceChildren(...lines);
+    notice.hidden = false;
+  }
+
+  // The program, fetched from the start (the page preloads it), runs once
+  // Module is set up.
+  function loadProgram() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      showFailure('This browser cannot run the calculator: it has no WebAssembly, or WebAssembly is off.',
+        'Open the page in a current Firefox, Chromium, Edge or Safari, with WebAssembly allowed.');
+      return;
+    }
+    const name = 'tasvenko.js';
+    const script = document.createElement('script');
+    script.src = name;
+    script.addEventListener('error', () => showFailure(`The calculator's program, ${name}, did not load.`,
+      location.protocol === 'file:'
+        ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
+        : `Put ${name} on the server beside index.html and reload the page.`));
+    document.head.append(script);
+  }
+
+  function onAbort(what) {
+    if (programReady) {
+      showFailure(`The calculator has stopped: ${what}.`, 'Reload the page to start it again.');
+    } else {
+      showFailure(`The calculator could not start: ${what}.`, 'Reload the page. If it fails again, ' +
+        'this browser, one of its settings or an add-on blocks WebAssembly on this page.');
+    }
+  }
+
+  // After the first visit served over the web, the page also opens offline.
+  // A page opened from disk cannot have a service worker.
+  function keepForOffline() {
+    if (!/^https?:$/.test(location.protocol) || !('serviceWorker' in navigator)) return;
+    window.addEventListener('load', () => {
+      // Where the browser refuses (a private window), the page works online only.
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    });
+  }
+
   function start() {
     for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
     grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
-    if (window.matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
     layout();
+    notice.hidden = true;
     programReady = true;
+    for (const action of earlyInput.splice(0)) action();
     keyboard.focus({ preventScroll: true });
   }
 
+  setUpControls();
+  keepForOffline();
+  document.getElementById('copy-screen').addEventListener('click', copyScreen);
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  document.addEventListener('fullscreenchange', onFullscreenChange);
+  for (const toggle of [soundSwitch, flashSwitch]) {
+    toggle.addEventListener('change', () => keyboard.focus({ preventScroll: true }));
+  }
   document.addEventListener('keydown', onKeyDown);
   document.addEventListener('paste', onPaste);
   document.addEventListener('click', onButton);
@@ -261,7 +433,10 @@
       discardKeys: () => { keyQueue.length = 0; } },
     // The program's exports are there now; main() starts right after this.
     onRuntimeInitialized: start,
+    onAbort,
   };
+
+  loadProgram();
 
   // For tests and tools: what the page shows and where the program stands.
   window.tasvenko = {
@@ -276,5 +451,7 @@
     waiting: () => keyWaiter !== null,
     status: () => exitStatus,
     bells: () => bellCount,
+    // The text the Copy screen control last put on the clipboard.
+    copiedText: () => copiedText,
   };
 })();

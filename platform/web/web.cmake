@@ -1,6 +1,6 @@
-# The browser page, built with Emscripten: the program as tasvenko.js and
-# tasvenko.wasm beside the page's own files, a folder any static host can
-# serve.
+# The browser page, built with Emscripten: the program as tasvenko.js beside
+# the page's own files, a folder any static host can serve and that also runs
+# opened from disk (file://).
 #
 # The program waits for keys inside line entry; Asyncify lets that wait
 # return to the browser and resume with the key.
@@ -15,6 +15,9 @@ target_link_options(tasvenko PRIVATE
   # main loop, a screen, line entry and the key source, with room to spare.
   -sASYNCIFY_STACK_SIZE=16384
   -sENVIRONMENT=web
+  # The WebAssembly inside tasvenko.js: a page opened from disk cannot fetch
+  # a file beside it, and one file less can go missing.
+  -sSINGLE_FILE=1
   # Memory stays fixed; malloc then fails rather than aborts, so running out
   # is the program's "Out of memory" stop.
   -sINITIAL_MEMORY=1MB
@@ -31,7 +34,7 @@ target_link_options(tasvenko PRIVATE
 # and the runtime then ends the first time main waits for a key.
 
 # The grid's glyphs, drawn at build time from a bitmap font for the characters
-# of the program's code page table, and the font's licence beside the page.
+# of the program's code page table, and the font's notice for NOTICES.txt.
 find_file(TASVENKO_GLYPH_FONT ter-u16n_unicode.pcf.gz
   PATHS /usr/share/fonts/X11/misc /usr/share/fonts/misc /usr/share/fonts/terminus
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -46,13 +49,13 @@ add_executable(cp437_characters tools/cp437_characters.cpp)
 target_link_libraries(cp437_characters PRIVATE tasvenko_text)
 # Run under node during the build, in one file as the unit tests are.
 target_link_options(cp437_characters PRIVATE -sSINGLE_FILE -sENVIRONMENT=node)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/NOTICES.txt
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/font-notice.txt
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} ${CMAKE_BINARY_DIR}
     -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py ${CMAKE_SOURCE_DIR}/tools/pcf_font.py
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} cp437_characters)
-list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/NOTICES.txt)
+list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/glyphs.js)
 
 # The page's own files, copied beside the program whenever they change.
 set(TASVENKO_PAGE_FILES index.html page.css grid.js page.js)
@@ -63,6 +66,46 @@ foreach(file ${TASVENKO_PAGE_FILES})
   list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${file})
 endforeach()
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})
+
+# The files that make the page an installable app: its icons (drawn by
+# tools/make-icon), the manifest, the notices and the service worker.
+foreach(size 32 192 512)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make-icon ${size} ${CMAKE_BINARY_DIR}/icon-${size}.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-icon)
+  list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/icon-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest)
+list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/manifest.webmanifest)
+
+# NOTICES.txt: the licence texts of everything the page is made of, each part
+# in this list in turn, the program's own first.
+# The lists go to the scripts with | between their items, as a command line
+# would split them at ;.
+set(TASVENKO_NOTICE_PARTS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/font-notice.txt)
+string(REPLACE ";" "|" notice_parts "${TASVENKO_NOTICE_PARTS}")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/NOTICES.txt
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_BINARY_DIR}/NOTICES.txt -DPARTS=${notice_parts}
+          -P ${CMAKE_SOURCE_DIR}/platform/web/notices.cmake
+  DEPENDS ${TASVENKO_NOTICE_PARTS} ${CMAKE_SOURCE_DIR}/platform/web/notices.cmake
+  VERBATIM)
+list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/NOTICES.txt)
+
+# Keep this block last: the service worker keeps every file above and the program for offline use,
+# under a cache named after their contents: the same sources give the same
+# bytes, and any change gives a new worker that replaces the old cache.
+set(TASVENKO_OFFLINE_FILES ${TASVENKO_PAGE_OUTPUTS} $<TARGET_FILE:tasvenko>)
+string(REPLACE ";" "|" offline_files "${TASVENKO_OFFLINE_FILES}")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${CMAKE_BINARY_DIR} -DFILES=${offline_files}
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/service-worker.js.in
+          -P ${CMAKE_SOURCE_DIR}/platform/web/service_worker.cmake
+  DEPENDS tasvenko ${TASVENKO_OFFLINE_FILES} ${CMAKE_SOURCE_DIR}/platform/web/service-worker.js.in
+          ${CMAKE_SOURCE_DIR}/platform/web/service_worker.cmake
+  VERBATIM)
+add_custom_target(tasvenko_page_app ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/service-worker.js)
 
 # The glyph table against its font, with the program's own code page.
 if(TASVENKO_TESTS)

@@ -123,11 +123,14 @@ async function openBrowser(pageFolder) {
   };
 }
 
-// A fresh page with the program waiting at its title screen. The page's
-// errors are kept, to be told when a wait fails.
+// A fresh page with the program waiting at its title screen; with
+// waitForProgram false, once its document is read (the program may still
+// load). `url` opens another address than the session's. The page's errors
+// are kept, to be told when a wait fails.
 const pageErrors = new WeakMap();
 
-async function openPage(session, viewport = { width: 1000, height: 640 }) {
+async function openPage(session, viewport = { width: 1000, height: 640 },
+  { url = session.url, waitForProgram = true } = {}) {
   const page = await session.browser.newPage();
   const errors = [];
   pageErrors.set(page, errors);
@@ -142,7 +145,11 @@ async function openPage(session, viewport = { width: 1000, height: 640 }) {
       page.evaluate((inserted) => { document.execCommand('insertText', false, inserted); }, text);
   }
   await page.setViewport(viewport);
-  await page.goto(session.url);
+  if (!waitForProgram) {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    return page;
+  }
+  await page.goto(url);
   await untilWaiting(page);
   return page;
 }

@@ -11,22 +11,35 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Resolves with { server, url } once it listens; port 0 takes a free port.
-function serve(folder, port = 0) {
+// Tests may change what is served, at any time, through `rules`: `missing`,
+// file names answered with 404; `delayMs`, a wait before a file by name;
+// `rewrite`, a function of the text by name.
+function serve(folder, port = 0, rules = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     const file = path.join(root, name === '/' ? 'index.html' : name);
+    const base = path.basename(file);
     const type = types[path.extname(file)];
-    if (!file.startsWith(root + path.sep) || !type || !fs.existsSync(file)) {
+    if (!file.startsWith(root + path.sep) || !type || !fs.existsSync(file) ||
+        (rules.missing || []).includes(base)) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found\n');
       return;
     }
-    response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(response);
+    const send = () => {
+      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+      const rewrite = (rules.rewrite || {})[base];
+      if (rewrite) response.end(rewrite(fs.readFileSync(file, 'utf8')));
+      else fs.createReadStream(file).pipe(response);
+    };
+    setTimeout(send, (rules.delayMs || {})[base] || 0);
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
