@@ -213,7 +213,8 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   }
 
   // The PC draws its cursor in the colour of the character under it. The mark
-  // changes only when the cursor, its cell or the grid's size does.
+  // changes only when the cursor, its cell or the grid's size does; it moves
+  // by a transform, so that its moves are no shift of the page's layout.
   function placeCursor() {
     const hidden = !cursor.visible || !palette;
     if (cursorMark.hidden !== hidden) cursorMark.hidden = hidden;
@@ -223,8 +224,7 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     const left = edgeX[firstX];
     const top = edgeY[firstY + cursorTopRow[cursor.shape]];
     const style = {
-      left: left / ratio + 'px',
-      top: top / ratio + 'px',
+      transform: `translate(${left / ratio}px, ${top / ratio}px)`,
       width: (edgeX[firstX + glyphWidth] - left) / ratio + 'px',
       height: (edgeY[firstY + glyphHeight] - top) / ratio + 'px',
       background: palette[attributes[(cursor.row - 1) * columns + cursor.column - 1] & 15],
