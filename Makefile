@@ -75,6 +75,7 @@ test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.t
 	$(CMAKE) --workflow --preset web-test
 	node tests/web/page_test.js build-web build-test/web_expectations
 	node tests/web/page_product_test.js build-web build-test/web_expectations
+	node tests/web/grid_test.js build-web
 
 # The program and its unit tests that need no terminal, built with Debian's
 # cross compiler for another CPU and run under qemu-user: a byte order, a
@@ -143,9 +144,9 @@ deps-fuzz:
 deps-deb:
 	@./tools/ensure-packages dpkg-dev file
 deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node python3
+	@./tools/ensure-packages cmake make emscripten node python3 terminus-font
 deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium dejavu-fonts python3
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium python3 terminus-font
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
 	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user
 deps-lint:

@@ -13,7 +13,9 @@
 //   to the moment the page's cells have changed), median of 1,000 keys: a
 //   digit and Backspace in turn in the main menu's entry box;
 // - the page's memory after a session: the JavaScript heap in use and the
-//   program's own memory.
+//   program's own memory;
+// - the page's work while it waits at a prompt with the cursor blinking: the
+//   main thread's task time and the layouts over 10 s.
 // Lines "=|figure|measured|target|met" are the figures for tools/run-bench.
 const fs = require('fs');
 const os = require('os');
@@ -172,6 +174,30 @@ async function memory(page) {
     `${(heap + programMemory).toFixed(2)} MiB (${heap.toFixed(2)} + ${programMemory.toFixed(2)})`, '-');
 }
 
+async function idleWork(session) {
+  const page = await session.browser.newPage();
+  await page.goto(session.url);
+  await untilWaiting(page);
+  await page.keyboard.press('Enter');
+  await untilWaiting(page);
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  const metrics = async () => Object.fromEntries(
+    (await client.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const before = await metrics();
+  await new Promise((resolve) => setTimeout(resolve, 10000));
+  const after = await metrics();
+  const work = (after.TaskDuration - before.TaskDuration) * 1000;
+  const layouts = after.LayoutCount - before.LayoutCount;
+  const styles = after.RecalcStyleCount - before.RecalcStyleCount;
+  const script = (after.ScriptDuration - before.ScriptDuration) * 1000;
+  console.log(`idle at the main menu's prompt for 10 s: ${work.toFixed(1)} ms of tasks ` +
+    `(${script.toFixed(1)} ms script), ${layouts} layouts, ${styles} style recalculations`);
+  figure('web: idle work at a prompt with the cursor blinking, per 10 s',
+    `${work.toFixed(1)} ms, ${layouts} layouts`, '<= 50 ms, no layout', work <= 50 && layouts === 0);
+  await page.close();
+}
+
 (async () => {
   const session = await openBrowser(pageFolder);
   const blankFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-blank-'));
@@ -184,6 +210,7 @@ async function memory(page) {
     await layoutShifts(session);
     const page = await keyToCell(session);
     await memory(page);
+    await idleWork(session);
   } finally {
     await session.close();
     blank.server.close();

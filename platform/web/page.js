@@ -18,7 +18,7 @@
   const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
-  const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
+  const grid = window.createGrid(document.getElementById('grid'));
   const { rows, columns } = grid;
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
@@ -395,11 +395,7 @@
 
   function start() {
     for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
-    const palette = [];
-    for (let colour = 0; colour < 16; colour++) {
-      palette.push('#' + Module._rgbOfColour(colour).toString(16).padStart(6, '0'));
-    }
-    grid.start(glyphs, palette);
+    grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
     layout();
@@ -449,6 +445,8 @@
         blink: (attribute & 0x80) !== 0 };
     })),
     cursor: grid.cursor,
+    painted: grid.painted,
+    blinking: grid.blinking,
     waiting: () => keyWaiter !== null,
     status: () => exitStatus,
     bells: () => bellCount,

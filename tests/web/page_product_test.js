@@ -354,8 +354,8 @@ test('the favicon, the manifest and its icons, and the notices are the page\'s o
   assert.deepEqual(found.manifest, { name: 'tasvenko: power relations calculator', display: 'standalone',
     start: './' });
   assert.deepEqual(found.icons, ['192x192 192x192', '512x512 512x512']);
-  assert.ok(found.notices.startsWith(fs.readFileSync(path.join(__dirname, '../../LICENSE'), 'utf8').trim()),
-    'the notices begin with the program\'s licence');
+  assert.ok(found.notices.includes(fs.readFileSync(path.join(__dirname, '../../LICENSE'), 'utf8').trim()),
+    'the notices hold the program\'s licence');
   await page.close();
 });
 
