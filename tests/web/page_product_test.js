@@ -80,7 +80,11 @@ async function assertNoticeInGrid(page) {
 }
 
 test('while the program loads, the grid\'s place shows a loading text; keys typed meanwhile reach it in order',
-  async () => {
+  async (t) => {
+    if (engine === 'webkit') {
+      t.skip('WebKitGTK\'s WebDriver hands the page over only once it has loaded');
+      return;
+    }
     const server = await serveWith({ delayMs: { 'tasvenko.js': 2000 } });
     const page = await openPage(session, undefined, { url: server.url, waitForProgram: false });
     assert.match(await noticeText(page), /Loading/);
@@ -219,7 +223,15 @@ test('at every window size the end\'s status leaves every control in reach', asy
     for (const hasTouch of touch) {
       if (hasTouch && width > 1000) continue;
       const viewport = { width, height, hasTouch, isMobile: hasTouch };
-      const page = await openPage(session, viewport);
+      let page;
+      try {
+        page = await openPage(session, viewport);
+      } catch (error) {
+        // WebKitGTK's window has a least width of its own.
+        if (engine !== 'webkit' || !/viewport stays/.test(error.message)) throw error;
+        console.log(`# SKIP in webkit: ${width}x${height}: ${error.message}`);
+        continue;
+      }
       if (hasTouch) await page.tap('#grid');
       await pressKeys(page, scenario('exit').keys);
       assert.match(await page.$eval('#status', (status) => status.textContent), /exit status 0/);
