@@ -383,10 +383,15 @@
     }
   }
 
-  // After the first visit served over the web, the page also opens offline.
-  // A page opened from disk cannot have a service worker.
-  function keepForOffline() {
-    if (!/^https?:$/.test(location.protocol) || !('serviceWorker' in navigator)) return;
+  // Served over the web, the page can be installed as an app and, after the
+  // first visit, opens offline. A page opened from disk can have neither
+  // (its manifest could not even be read), so it is not offered there.
+  function offerAsApp() {
+    if (!/^https?:$/.test(location.protocol)) return;
+    const manifest = document.head.appendChild(document.createElement('link'));
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    if (!('serviceWorker' in navigator)) return;
     window.addEventListener('load', () => {
       // Where the browser refuses (a private window), the page works online only.
       navigator.serviceWorker.register('service-worker.js').catch(() => {});
@@ -406,7 +411,7 @@
   }
 
   setUpControls();
-  keepForOffline();
+  offerAsApp();
   document.getElementById('copy-screen').addEventListener('click', copyScreen);
   fullscreenButton.addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', onFullscreenChange);

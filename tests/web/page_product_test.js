@@ -129,8 +129,8 @@ test('opened from disk, the page runs the program, or says which file is missing
   const page = await openPage(session, undefined, { url: `file://${path.resolve(pageFolder, 'index.html')}` });
   const title = scenario('title screen').expected.picture;
   assert.deepEqual((await shownFrame(page)).codes.map(pictureOf), title, 'the title screen');
-  assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker && navigator.serviceWorker.controller)),
-    false, 'no service worker from disk');
+  assert.deepEqual(await page.evaluate(() => [Boolean(navigator.serviceWorker && navigator.serviceWorker.controller),
+    document.querySelectorAll('link[rel="manifest"]').length]), [false, 0], 'neither worker nor manifest from disk');
   await page.close();
 
   const folder = copyOfPage();
