@@ -324,7 +324,7 @@
 
   function onFullscreenChange() {
     fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === stage));
-    if (programReady) layout();
+    layout();
   }
 
   // Set up before the program loads. Where a control cannot work it is
@@ -403,7 +403,6 @@
     grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
-    layout();
     notice.hidden = true;
     programReady = true;
     for (const action of earlyInput.splice(0)) action();
@@ -411,6 +410,9 @@
   }
 
   setUpControls();
+  // The grid takes its place while the program loads; it paints once the
+  // program hands it the colours.
+  layout();
   offerAsApp();
   document.getElementById('copy-screen').addEventListener('click', copyScreen);
   fullscreenButton.addEventListener('click', toggleFullscreen);
@@ -426,7 +428,7 @@
   keyboard.addEventListener('beforeinput', onBeforeInput);
   document.getElementById('touch-ctrl').addEventListener('click', onCtrlButton);
   screen.addEventListener('pointerdown', () => keyboard.focus({ preventScroll: true }));
-  window.addEventListener('resize', () => { if (programReady) layout(); });
+  window.addEventListener('resize', layout);
   window.addEventListener('focus', () => {
     if (document.activeElement === document.body) keyboard.focus({ preventScroll: true });
   });

@@ -324,8 +324,9 @@ test('full screen shows the grid alone, at 720:400, where the browser can; elsew
     assert.equal(hidden, !able);
     if (able && engine === 'chromium') {
       await page.click('#fullscreen');
-      await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage'),
-        { timeout: 5000, polling: 100 });
+      await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage') &&
+        document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true',
+      { timeout: 5000, polling: 100 });
       const box = await page.$eval('#screen', (screen) => {
         const r = screen.getBoundingClientRect();
         return { width: r.width, height: r.height, right: r.right, bottom: r.bottom };
@@ -336,8 +337,10 @@ test('full screen shows the grid alone, at 720:400, where the browser can; elsew
         'keys still reach the program');
       // The control is outside the grid's full screen; the browser's Esc leaves it.
       await page.evaluate(() => document.exitFullscreen());
-      await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000, polling: 100 });
-      assert.equal(await page.$eval('#fullscreen', (button) => button.getAttribute('aria-pressed')), 'false');
+      // The change is told with the next frame.
+      await page.waitForFunction(() => document.fullscreenElement === null &&
+        document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false',
+      { timeout: 5000, polling: 100 });
     }
     await page.close();
   });
