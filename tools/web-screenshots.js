@@ -29,8 +29,8 @@ const pictures = [
       const page = await openPage(session, { width: 720, height: 480 });
       await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
       await pressKeys(page, picture.keys);
-      // The blink has stopped, the cursor painted in.
-      await page.waitForFunction(() => !window.tasvenko.blinking());
+      await page.waitForFunction(() => window.tasvenko.cursor().visible ===
+        !document.getElementById('cursor').hidden);
       const grid = await page.$('#screen');
       const box = await grid.boundingBox();
       if (Math.round(box.width) !== 720 || Math.round(box.height) !== 400) {

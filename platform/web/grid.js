@@ -2,11 +2,15 @@
 // The grid of 80 by 25 cells on the page's canvas, drawn as a VGA card draws
 // its text mode: every cell 9 by 16 pixels from the glyph table (glyphs.js),
 // each glyph pixel one or more whole device pixels of the foreground or the
-// background colour, the cursor painted into its cell. It keeps the code and
-// the attribute byte of every cell, fits the grid into the space the page
-// gives it, and blinks the cursor and blinking cells while any are shown.
+// background colour. It keeps the code and the attribute byte of every cell,
+// fits the grid into the space the page gives it, places the cursor over its
+// cell and blinks the cells whose attribute says so.
+//
+// The cursor is an element of its own over the canvas, set on the device
+// pixels of its cell's lower scan lines; its blink is a CSS animation, so a
+// blink costs the page neither a repaint of the canvas nor any script.
 
-window.createGrid = function createGrid(canvas) {
+window.createGrid = function createGrid(canvas, cursorMark) {
   const rows = 25;
   const columns = 80;
   const glyphWidth = 9;
@@ -17,12 +21,12 @@ window.createGrid = function createGrid(canvas) {
   // smaller than the space allows: below this share of it, the grid fills the
   // space at a fractional scale instead.
   const smallestIntegerFill = 0.9;
-  // A VGA card blinks the cursor every 8 frames and blinking characters every
-  // 16, at 70 frames a second.
-  const cursorBlinkMs = 114;
+  // A VGA card blinks characters every 16 frames at 70 frames a second (and
+  // the cursor every 8, in page.css).
+  const blinkingCellsMs = 229;
   const shapes = ['hidden', 'underline', 'block'];
-  // The glyph rows the cursor covers: two scan lines at the bottom, or the
-  // lower half in insert mode.
+  // The glyph row where the cursor begins: two scan lines at the bottom, or
+  // the lower half in insert mode.
   const cursorTopRow = { underline: 14, block: 8 };
 
   const context = canvas.getContext('2d', { alpha: false });
@@ -35,15 +39,23 @@ window.createGrid = function createGrid(canvas) {
   const attributes = new Uint8Array(rows * columns).fill(0x07);
   let blinkingCells = 0;
   const cursor = { row: 1, column: 1, shape: 'underline', visible: false };
+  let palette = null;
   let pixels = null;
   // The device pixel edges of the glyph pixels: glyph column i spans device
   // columns edgeX[i] to edgeX[i + 1], and likewise for rows.
   let edgeX = new Int32Array(gridWidth + 1);
   let edgeY = new Int32Array(gridHeight + 1);
-  let cellImage = null;
+  // For each device column, the bit of its glyph pixel in a glyph row.
+  let bitOfX = new Uint8Array(0);
+  // One row of cells as it is painted, then put into the canvas at once.
+  let band = null;
+  let bandPixels = null;
+  // The cells of each row to paint: from dirtyFirst to dirtyLast.
+  const dirtyFirst = new Int16Array(rows).fill(columns);
+  const dirtyLast = new Int16Array(rows).fill(-1);
   let space = null;
+  let ratio = 1;
   let resolution = null;
-  let cursorOn = true;
   let blinkVisible = true;
   let blinkTimer = null;
   let cellsPainted = 0;
@@ -75,14 +87,14 @@ window.createGrid = function createGrid(canvas) {
   // shrinks it smoothly, so that no line of a glyph is lost.
   function fit(width, height) {
     space = { width, height };
-    const ratio = window.devicePixelRatio || 1;
-    watchResolution(ratio);
+    ratio = window.devicePixelRatio || 1;
+    watchResolution();
     const scale = scaleFor(width * ratio, height * ratio);
-    const shown = { width: gridWidth * scale / ratio, height: gridHeight * scale / ratio };
     const drawn = Math.max(1, scale);
     const deviceWidth = Math.floor(gridWidth * drawn + 1e-6);
     const deviceHeight = Math.floor(gridHeight * drawn + 1e-6);
-    const size = scale < 1 ? shown : { width: deviceWidth / ratio, height: deviceHeight / ratio };
+    const size = scale < 1 ? { width: gridWidth * scale / ratio, height: gridHeight * scale / ratio }
+      : { width: deviceWidth / ratio, height: deviceHeight / ratio };
     canvas.width = deviceWidth;
     canvas.height = deviceHeight;
     canvas.style.width = size.width + 'px';
@@ -90,12 +102,14 @@ window.createGrid = function createGrid(canvas) {
     canvas.style.imageRendering = scale < 1 ? 'auto' : '';
     edgeX = edges(gridWidth, deviceWidth);
     edgeY = edges(gridHeight, deviceHeight);
-    const cellWidth = Math.max(...Array.from({ length: columns }, (_, c) =>
-      edgeX[(c + 1) * glyphWidth] - edgeX[c * glyphWidth]));
+    bitOfX = new Uint8Array(deviceWidth);
+    for (let i = 0; i < gridWidth; i++) bitOfX.fill(glyphWidth - 1 - (i % glyphWidth), edgeX[i], edgeX[i + 1]);
     const cellHeight = Math.max(...Array.from({ length: rows }, (_, r) =>
       edgeY[(r + 1) * glyphHeight] - edgeY[r * glyphHeight]));
-    cellImage = context.createImageData(cellWidth, cellHeight);
-    for (let i = 0; i < rows * columns; i++) paintCell(i);
+    band = context.createImageData(deviceWidth, cellHeight);
+    bandPixels = new Uint32Array(band.data.buffer);
+    paintAll();
+    placeCursor();
     return size;
   }
 
@@ -107,7 +121,7 @@ window.createGrid = function createGrid(canvas) {
 
   // A change of the device pixel ratio alone (a window moved to another
   // screen, a zoom) fires no resize: the grid is fitted again for it.
-  function watchResolution(ratio) {
+  function watchResolution() {
     if (resolution && resolution.ratio === ratio) return;
     if (resolution) resolution.query.removeEventListener('change', resolution.listener);
     const query = window.matchMedia(`(resolution: ${ratio}dppx)`);
@@ -116,103 +130,135 @@ window.createGrid = function createGrid(canvas) {
     resolution = { ratio, query, listener };
   }
 
-  function cursorIndex() {
-    return (cursor.row - 1) * columns + cursor.column - 1;
+  function markCell(index) {
+    const row = Math.floor(index / columns);
+    const column = index % columns;
+    if (column < dirtyFirst[row]) dirtyFirst[row] = column;
+    if (column > dirtyLast[row]) dirtyLast[row] = column;
   }
 
-  // The glyph rows of a cell as shown now: blank while a blinking cell is
-  // off, the cursor's rows full in the cell under a shown cursor.
-  function shownRows(index) {
-    const attribute = attributes[index];
-    const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
-    const shown = hidden ? new Uint16Array(glyphHeight)
-      : glyphRows.subarray(codes[index] * glyphHeight, (codes[index] + 1) * glyphHeight);
-    if (!(cursor.visible && cursorOn && index === cursorIndex())) return shown;
-    const withCursor = Uint16Array.from(shown);
-    withCursor.fill((1 << glyphWidth) - 1, cursorTopRow[cursor.shape]);
-    return withCursor;
+  function paintAll() {
+    dirtyFirst.fill(0);
+    dirtyLast.fill(columns - 1);
+    paintMarked();
   }
 
-  function paintCell(index) {
-    if (!cellImage || !pixels) return;
+  // Every row with marked cells: its cells from the first marked to the last
+  // painted into the band, and the band's part put into the canvas.
+  function paintMarked() {
+    if (!band || !pixels) return;
+    for (let row = 0; row < rows; row++) {
+      const first = dirtyFirst[row];
+      const last = dirtyLast[row];
+      if (last < first) continue;
+      dirtyFirst[row] = columns;
+      dirtyLast[row] = -1;
+      for (let column = first; column <= last; column++) paintCell(row, column);
+      const top = edgeY[row * glyphHeight];
+      const left = edgeX[first * glyphWidth];
+      context.putImageData(band, 0, top, left, 0, edgeX[(last + 1) * glyphWidth] - left,
+        edgeY[(row + 1) * glyphHeight] - top);
+      cellsPainted += last - first + 1;
+    }
+  }
+
+  // A cell into the band, blank while a blinking cell is off.
+  function paintCell(row, column) {
+    const index = row * columns + column;
     const attribute = attributes[index];
     const foreground = pixels[attribute & 15];
     const background = pixels[(attribute >> 4) & 7];
-    const glyph = shownRows(index);
-    const row = Math.floor(index / columns);
-    const column = index % columns;
-    const firstX = column * glyphWidth;
+    const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
+    const glyph = codes[index] * glyphHeight;
+    const left = edgeX[column * glyphWidth];
+    const right = edgeX[(column + 1) * glyphWidth];
     const firstY = row * glyphHeight;
-    const left = edgeX[firstX];
     const top = edgeY[firstY];
-    const width = edgeX[firstX + glyphWidth] - left;
-    const height = edgeY[firstY + glyphHeight] - top;
-    const out = new Uint32Array(cellImage.data.buffer);
-    const stride = cellImage.width;
+    const stride = band.width;
     for (let gy = 0; gy < glyphHeight; gy++) {
-      const bits = glyph[gy];
-      const y0 = edgeY[firstY + gy] - top;
-      const y1 = edgeY[firstY + gy + 1] - top;
-      for (let gx = 0; gx < glyphWidth; gx++) {
-        const colour = (bits >> (glyphWidth - 1 - gx)) & 1 ? foreground : background;
-        const x0 = edgeX[firstX + gx] - left;
-        const x1 = edgeX[firstX + gx + 1] - left;
-        for (let y = y0; y < y1; y++) out.fill(colour, y * stride + x0, y * stride + x1);
+      const bits = hidden ? 0 : glyphRows[glyph + gy];
+      const start = (edgeY[firstY + gy] - top) * stride;
+      const end = (edgeY[firstY + gy + 1] - top) * stride;
+      if (start === end) continue;
+      for (let x = left; x < right; x++) {
+        bandPixels[start + x] = (bits >> bitOfX[x]) & 1 ? foreground : background;
       }
+      // The glyph row's further device rows are copies of its first.
+      for (let at = start + stride; at < end; at += stride) bandPixels.copyWithin(at + left, start + left, start + right);
     }
-    context.putImageData(cellImage, left, top, 0, 0, width, height);
-    cellsPainted++;
   }
 
+  // Changes are painted together by paintChanged.
   function setCell(index, code, attribute) {
     blinkingCells += ((attribute & 0x80) !== 0) - ((attributes[index] & 0x80) !== 0);
     codes[index] = code;
     attributes[index] = attribute;
-    paintCell(index);
+    markCell(index);
+  }
+
+  function paintChanged() {
+    paintMarked();
+    placeCursor();
     updateBlinking();
   }
 
   function showCursor(row, column, shape) {
-    const before = cursor.visible && cursorOn ? cursorIndex() : null;
     cursor.row = row;
     cursor.column = column;
     cursor.visible = shape !== 0;
     if (cursor.visible) cursor.shape = shapes[shape];
-    cursorOn = true;
-    if (before !== null) paintCell(before);
-    if (cursor.visible && cursorIndex() !== before) paintCell(cursorIndex());
-    updateBlinking();
+    placeCursor();
+    // A moved cursor starts its blink shown, as a VGA card's does.
+    if (cursorMark.getAnimations) for (const blink of cursorMark.getAnimations()) blink.currentTime = 0;
   }
 
-  // The blink runs only while it shows: a cursor or a blinking cell on the
-  // screen, the page visible, motion not reduced. Otherwise the cursor and
-  // blinking cells stand shown.
+  // The PC draws its cursor in the colour of the character under it. The mark
+  // changes only when the cursor, its cell or the grid's size does.
+  function placeCursor() {
+    const hidden = !cursor.visible || !palette;
+    if (cursorMark.hidden !== hidden) cursorMark.hidden = hidden;
+    if (hidden) return;
+    const firstX = (cursor.column - 1) * glyphWidth;
+    const firstY = (cursor.row - 1) * glyphHeight;
+    const left = edgeX[firstX];
+    const top = edgeY[firstY + cursorTopRow[cursor.shape]];
+    const style = {
+      left: left / ratio + 'px',
+      top: top / ratio + 'px',
+      width: (edgeX[firstX + glyphWidth] - left) / ratio + 'px',
+      height: (edgeY[firstY + glyphHeight] - top) / ratio + 'px',
+      background: palette[attributes[(cursor.row - 1) * columns + cursor.column - 1] & 15],
+    };
+    for (const [name, value] of Object.entries(style)) {
+      if (cursorMark.style[name] !== value) cursorMark.style[name] = value;
+    }
+  }
+
+  // The blink of blinking cells runs only while it shows: such cells on the
+  // screen, the page visible, motion not reduced. Otherwise they stand shown.
   function updateBlinking() {
-    const wanted = (cursor.visible || blinkingCells > 0) && !document.hidden && !reducedMotion.matches;
+    const wanted = blinkingCells > 0 && !document.hidden && !reducedMotion.matches;
     if (wanted === (blinkTimer !== null)) return;
     if (wanted) {
-      blinkTimer = setInterval(blink, cursorBlinkMs);
+      blinkTimer = setInterval(blink, blinkingCellsMs);
       return;
     }
     clearInterval(blinkTimer);
     blinkTimer = null;
-    const cellsChange = !blinkVisible;
-    cursorOn = true;
+    if (blinkVisible) return;
     blinkVisible = true;
-    paintCell(cursorIndex());
-    if (cellsChange) paintBlinkingCells();
+    markBlinkingCells();
+    paintMarked();
   }
 
-  function paintBlinkingCells() {
-    for (let i = 0; i < rows * columns; i++) if (attributes[i] & 0x80) paintCell(i);
+  function markBlinkingCells() {
+    for (let i = 0; i < rows * columns; i++) if (attributes[i] & 0x80) markCell(i);
   }
 
   function blink() {
-    cursorOn = !cursorOn;
-    if (cursor.visible) paintCell(cursorIndex());
-    if (!cursorOn) return;
     blinkVisible = !blinkVisible;
-    if (blinkingCells > 0) paintBlinkingCells();
+    markBlinkingCells();
+    paintMarked();
   }
 
   document.addEventListener('visibilitychange', updateBlinking);
@@ -225,15 +271,18 @@ window.createGrid = function createGrid(canvas) {
     attributes,
     // The 16 colours, 0xRRGGBB each.
     start(colours) {
+      palette = colours.map((rgb) => '#' + rgb.toString(16).padStart(6, '0'));
       pixels = Uint32Array.from(colours, pixelOf);
-      for (let i = 0; i < rows * columns; i++) paintCell(i);
+      paintAll();
+      placeCursor();
     },
     fit,
     setCell,
+    paintChanged,
     showCursor,
     cursor: () => ({ row: cursor.row, column: cursor.column, visible: cursor.visible,
       shape: cursor.shape }),
-    // How many cells were painted so far, and whether the blink is running.
+    // How many cells were painted so far, and whether blinking cells blink.
     painted: () => cellsPainted,
     blinking: () => blinkTimer !== null,
   };

@@ -18,7 +18,7 @@
   const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
 
-  const grid = window.createGrid(document.getElementById('grid'));
+  const grid = window.createGrid(document.getElementById('grid'), document.getElementById('cursor'));
   const { rows, columns } = grid;
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
@@ -134,6 +134,7 @@
       grid.setCell(index, heap[at + 2], heap[at + 3]);
       changedRows.add(Math.floor(index / columns));
     }
+    grid.paintChanged();
     const announced = [];
     for (const row of [...changedRows].sort((a, b) => a - b)) {
       const text = spokenText(rowText(row));

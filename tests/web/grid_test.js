@@ -1,8 +1,8 @@
 'use strict';
 // The page's grid read back from its canvas: box lines that join across cells
 // at every device pixel ratio, nothing but the 16 VGA colours, the same
-// pixels after a change of ratio as after a fresh load, the cursor's shapes,
-// and a blink that repaints one cell and stops when nothing blinks.
+// pixels after a change of ratio as after a fresh load, the cursor's shapes on
+// whole device pixels, and an idle page that does no work but its blinks.
 //   node tests/web/grid_test.js PAGE_FOLDER
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -165,23 +165,14 @@ test('the grid takes a whole scale when it nearly fills the space, else all of i
   await page.close();
 });
 
-// A digest of the canvas, the cursor's cell left out (it blinks).
+// A digest of the canvas.
 async function canvasDigest(page) {
   return page.evaluate(() => {
     const grid = document.getElementById('grid');
     const data = grid.getContext('2d').getImageData(0, 0, grid.width, grid.height).data;
-    const cursor = window.tasvenko.cursor();
-    const left = Math.round((cursor.column - 1) * grid.width / 80);
-    const right = Math.round(cursor.column * grid.width / 80);
-    const top = Math.round((cursor.row - 1) * grid.height / 25);
-    const bottom = Math.round(cursor.row * grid.height / 25);
     let hash = 2166136261;
-    for (let y = 0; y < grid.height; y++) {
-      for (let x = 0; x < grid.width; x++) {
-        if (x >= left && x < right && y >= top && y < bottom) continue;
-        const at = 4 * (y * grid.width + x);
-        hash = Math.imul(hash ^ ((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]), 16777619);
-      }
+    for (let at = 0; at < data.length; at += 4) {
+      hash = Math.imul(hash ^ ((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]), 16777619);
     }
     return `${grid.width}x${grid.height} ${(hash >>> 0).toString(16)}`;
   });
@@ -197,56 +188,47 @@ test('a change of device pixel ratio alone draws what a fresh load at that ratio
       { timeout: 5000, polling: 'raf' }, before);
     const fresh = await openPage(session, { ...viewport, deviceScaleFactor });
     assert.equal(await canvasDigest(page), await canvasDigest(fresh), `at ${deviceScaleFactor}`);
+    assert.deepEqual(await cursorMark(page), await cursorMark(fresh), `the cursor at ${deviceScaleFactor}`);
     await fresh.close();
   }
   await page.close();
 });
 
-// The rows of a cell painted all in one colour other than the background: the
-// cursor, in glyph rows of the cell, and its colour.
-async function cursorRows(page) {
-  return page.evaluate((palette) => {
-    const grid = document.getElementById('grid');
-    const cursor = window.tasvenko.cursor();
-    const cell = window.tasvenko.cells()[cursor.row - 1][cursor.column - 1];
-    const left = Math.round((cursor.column - 1) * grid.width / 80);
-    const right = Math.round(cursor.column * grid.width / 80);
-    const top = Math.round((cursor.row - 1) * grid.height / 25);
-    const bottom = Math.round(cursor.row * grid.height / 25);
-    const data = grid.getContext('2d').getImageData(left, top, right - left, bottom - top).data;
-    const colours = [];
-    for (let y = 0; y < bottom - top; y++) {
-      const row = new Set();
-      for (let x = 0; x < right - left; x++) {
-        const at = 4 * (y * (right - left) + x);
-        row.add((data[at] << 16) | (data[at + 1] << 8) | data[at + 2]);
-      }
-      colours.push(row.size === 1 ? [...row][0] : null);
-    }
-    const height = bottom - top;
-    const full = colours.map((c, y) => ({ c, y })).filter(({ c }) => c !== null && c !== palette[cell.bg]);
-    return { fg: cell.fg, top: full.length ? full[0].y * 16 / height : null,
-      rows: full.length * 16 / height, colour: full.length ? full[0].c : null,
-      whole: full.every(({ c }) => c === full[0].c) };
-  }, vgaPalette);
+// The cursor's mark over the grid in device pixels from the grid's corner,
+// and its colour.
+async function cursorMark(page) {
+  return page.evaluate(() => {
+    const grid = document.getElementById('grid').getBoundingClientRect();
+    const mark = document.getElementById('cursor');
+    const rect = mark.getBoundingClientRect();
+    const device = (value) => Math.round(value * window.devicePixelRatio * 1000) / 1000;
+    return { left: device(rect.left - grid.left), top: device(rect.top - grid.top),
+      width: device(rect.width), height: device(rect.height),
+      colour: getComputedStyle(mark).backgroundColor };
+  });
 }
 
 test('the cursor as the PC draws it: two scan lines, the lower half in insert mode, in the character\'s colour',
   async () => {
-    // Two device pixels for each glyph pixel.
+    // Two device pixels for each glyph pixel: the cell at row 20, column 44
+    // spans device columns 774 to 792 and rows 608 to 640.
     const page = await openPage(session, { width: 1500, height: 900 });
     await pressKeys(page, [{ key: 'Enter' }]);
-    // Without motion the cursor stands still, shown.
-    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
-    await page.waitForFunction(() => !window.tasvenko.blinking(), { timeout: 2000 });
+    assert.deepEqual(await page.$eval('#grid', (grid) => [grid.width, grid.height]), [1440, 800]);
     assert.deepEqual((await page.evaluate(() => window.tasvenko.cursor())),
       { row: 20, column: 44, visible: true, shape: 'underline' });
-    let shown = await cursorRows(page);
-    assert.deepEqual(shown, { fg: 15, top: 14, rows: 2, colour: 0xFFFFFF, whole: true }, 'underline');
+    assert.deepEqual(await cursorMark(page),
+      { left: 774, top: 608 + 28, width: 18, height: 4, colour: 'rgb(255, 255, 255)' }, 'underline');
     await pressKeys(page, [{ key: 'Insert' }]);
     assert.equal((await page.evaluate(() => window.tasvenko.cursor())).shape, 'block');
-    shown = await cursorRows(page);
-    assert.deepEqual(shown, { fg: 15, top: 8, rows: 8, colour: 0xFFFFFF, whole: true }, 'lower half');
+    assert.deepEqual(await cursorMark(page),
+      { left: 774, top: 608 + 16, width: 18, height: 16, colour: 'rgb(255, 255, 255)' }, 'lower half');
+    // At a ratio of 1.25 the mark still stands on whole device pixels (to
+    // within the 1/64 CSS pixel browsers lay out in).
+    await resize(page, { width: 1500, height: 900, deviceScaleFactor: 1.25 });
+    const mark = await cursorMark(page);
+    assert.ok(Object.values(mark).slice(0, 4).every((v) => Math.abs(v - Math.round(v)) < 0.03),
+      JSON.stringify(mark));
     await page.close();
   });
 
@@ -273,48 +255,64 @@ test('a cell with the blink bit shows its glyph half the time', async () => {
   await page.close();
 });
 
-test('idle, the blink repaints the cursor\'s cell alone, changes nothing else, and stops when nothing blinks',
+// A second of the page left alone: the cells painted, the changes to the
+// document, whether the blink of blinking cells runs and the cursor's blink.
+async function idleSecond(page) {
+  return page.evaluate(async () => {
+    let mutations = 0;
+    const observer = new MutationObserver((records) => { mutations += records.length; });
+    observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
+    const started = performance.now();
+    const paintedBefore = window.tasvenko.painted();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    observer.disconnect();
+    const cursorBlinks = document.getElementById('cursor').getAnimations()
+      .some((animation) => animation.playState === 'running');
+    return { painted: window.tasvenko.painted() - paintedBefore, mutations,
+      cellBlinks: Math.round((performance.now() - started) / 229), blinking: window.tasvenko.blinking(),
+      cursorBlinks };
+  });
+}
+
+test('idle, the cursor blinks without the page\'s work; blinking cells repaint alone, and only while seen',
   async () => {
     const page = await openPage(session);
     await pressKeys(page, [{ key: 'Enter' }]);
-    const idle = () => page.evaluate(async () => {
-      let mutations = 0;
-      const observer = new MutationObserver((records) => { mutations += records.length; });
-      observer.observe(document, { subtree: true, childList: true, attributes: true, characterData: true });
-      const started = performance.now();
-      const paintedBefore = window.tasvenko.painted();
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      const painted = window.tasvenko.painted() - paintedBefore;
-      observer.disconnect();
-      return { painted, blinks: (performance.now() - started) / 114, mutations,
-        blinking: window.tasvenko.blinking() };
-    });
-    let shown = await idle();
-    assert.ok(shown.blinking && shown.painted >= 4 && shown.painted <= Math.ceil(shown.blinks) + 1 &&
-      shown.mutations === 0, `blinking cursor: ${JSON.stringify(shown)}`);
+    let shown = await idleSecond(page);
+    assert.deepEqual({ ...shown, cellBlinks: 0 },
+      { painted: 0, mutations: 0, cellBlinks: 0, blinking: false, cursorBlinks: true }, 'at a prompt');
 
-    // The cursor hidden: no blink, no painting.
-    await page.evaluate(() => Module.page.showCursor(1, 1, 0));
-    shown = await idle();
-    assert.deepEqual({ ...shown, blinks: 0 }, { painted: 0, blinks: 0, mutations: 0, blinking: false },
-      'cursor hidden');
+    // A blinking cell: it alone is painted, once for each blink.
+    const setFirstCell = (attribute) => page.evaluate((attribute) => {
+      const change = Module._malloc(4);
+      Module.HEAPU8.set([0, 0, 65, attribute], change);
+      Module.page.drawCells(change, 1);
+      Module._free(change);
+    }, attribute);
+    await setFirstCell(0x9F);
+    shown = await idleSecond(page);
+    assert.ok(shown.blinking && shown.mutations === 0 && Math.abs(shown.painted - shown.cellBlinks) <= 1,
+      `a blinking cell: ${JSON.stringify(shown)}`);
 
-    // Shown again in a hidden tab: nothing runs until the tab is seen.
-    const paintedOnShowing = await page.evaluate(() => {
+    // In a hidden tab nothing runs until the tab is seen again.
+    await page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
       document.dispatchEvent(new Event('visibilitychange'));
-      const before = window.tasvenko.painted();
-      Module.page.showCursor(20, 44, 1);
-      return window.tasvenko.painted() - before;
     });
-    assert.equal(paintedOnShowing, 1, 'the cursor\'s cell painted once when shown');
-    shown = await idle();
-    assert.deepEqual({ ...shown, blinks: 0 }, { painted: 0, blinks: 0, mutations: 0, blinking: false },
+    shown = await idleSecond(page);
+    assert.deepEqual({ painted: shown.painted, blinking: shown.blinking }, { painted: 0, blinking: false },
       'tab hidden');
     await page.evaluate(() => {
       delete document.hidden;
       document.dispatchEvent(new Event('visibilitychange'));
     });
     assert.ok(await page.evaluate(() => window.tasvenko.blinking()), 'blinking again once seen');
+
+    // Nothing left to blink, the cursor hidden: no blink at all.
+    await setFirstCell(0x1F);
+    await page.evaluate(() => Module.page.showCursor(1, 1, 0));
+    shown = await idleSecond(page);
+    assert.deepEqual({ ...shown, cellBlinks: 0 },
+      { painted: 0, mutations: 0, cellBlinks: 0, blinking: false, cursorBlinks: false }, 'nothing blinks');
     await page.close();
   });

@@ -231,17 +231,14 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
 
 // Every blank cell is its background colour throughout, every other cell shows
 // something of its glyph: the canvas draws what cells() says, in VGA colours.
-// (The cursor's cell shows the cursor too.)
 async function paintedCellsAgree(page) {
   return page.evaluate((palette) => {
     const grid = document.getElementById('grid');
     const pixels = grid.getContext('2d').getImageData(0, 0, grid.width, grid.height).data;
     const cells = window.tasvenko.cells();
-    const cursor = window.tasvenko.cursor();
     const wrong = [];
     for (let row = 0; row < 25; row++) {
       for (let column = 0; column < 80; column++) {
-        if (cursor.visible && cursor.row === row + 1 && cursor.column === column + 1) continue;
         const cell = cells[row][column];
         const bg = palette[cell.bg];
         const x0 = Math.round(column * grid.width / 80);
@@ -265,11 +262,56 @@ async function paintedCellsAgree(page) {
   }, vgaPalette);
 }
 
-test('the canvas shows the cells in the VGA palette', async () => {
+test('the canvas shows the cells in the VGA palette; the cursor as the PC draws it', async () => {
   const page = await openPage(session);
   assert.deepEqual(await paintedCellsAgree(page), [], 'title screen');
   await pressKeys(page, [{ key: 'Enter' }]);
   assert.deepEqual(await paintedCellsAgree(page), [], 'main menu');
+  const cursorBox = () => page.evaluate(() => {
+    const grid = document.getElementById('grid').getBoundingClientRect();
+    const mark = document.getElementById('cursor');
+    const rect = mark.getBoundingClientRect();
+    const cellWidth = grid.width / 80;
+    const cellHeight = grid.height / 25;
+    return { column: (rect.left - grid.left) / cellWidth + 1, row: (rect.top - grid.top) / cellHeight + 1,
+      width: rect.width / cellWidth, height: rect.height / cellHeight,
+      colour: getComputedStyle(mark).backgroundColor };
+  });
+  // Without motion the cursor stands still.
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await page.waitForFunction(() => !document.getElementById('cursor').hidden, { timeout: 2000 });
+  // The cursor stands on whole device pixels: up to half of one (0.04 of a
+  // cell 12.5 pixels wide) from its exact share of the grid.
+  const near = (a, b) => Math.abs(a - b) < 0.045;
+  let box = await cursorBox();
+  assert.ok(near(box.column, 44) && near(box.row, 20 + 14 / 16) && near(box.height, 2 / 16) &&
+    near(box.width, 1), `underline ${JSON.stringify(box)}`);
+  assert.equal(box.colour, 'rgb(255, 255, 255)', 'the colour of the character under it');
+  await pressKeys(page, [{ key: 'Insert' }]);
+  assert.equal((await page.evaluate(() => window.tasvenko.cursor())).shape, 'block');
+  box = await cursorBox();
+  assert.ok(near(box.row, 20.5) && near(box.height, 0.5), `lower half ${JSON.stringify(box)}`);
+
+  // The program's screens never blink; a cell handed over with the blink bit
+  // (an A, bright white on blue) shows its glyph only half the time.
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  const glyphPixels = await page.evaluate(async () => {
+    const change = Module._malloc(4);
+    Module.HEAPU8.set([0, 0, 65, 0x9F], change);
+    Module.page.drawCells(change, 1);
+    Module._free(change);
+    const grid = document.getElementById('grid');
+    const counts = new Set();
+    for (let sample = 0; sample < 12; sample++) {
+      const pixels = grid.getContext('2d').getImageData(0, 0, grid.width / 80, grid.height / 25).data;
+      let white = 0;
+      for (let i = 0; i < pixels.length; i += 4) if (pixels[i] > 200 && pixels[i + 2] > 200) white++;
+      counts.add(white > 0);
+      await new Promise((resolve) => setTimeout(resolve, 60));
+    }
+    return [...counts];
+  });
+  assert.deepEqual(glyphPixels.sort(), [false, true], 'the blinking glyph comes and goes');
   await page.close();
 });
 
