@@ -176,6 +176,7 @@ test('the layout never moves: from the first paint through the loading, the run 
       window.layoutShifts = [];
       new PerformanceObserver((list) => window.layoutShifts.push(...list.getEntries().map((entry) => ({
         value: entry.value,
+        hadRecentInput: entry.hadRecentInput,
         sources: entry.sources.map((source) => source.node && (source.node.id || source.node.nodeName)),
       })))).observe({ type: 'layout-shift', buffered: true });
     });
@@ -189,7 +190,12 @@ test('the layout never moves: from the first paint through the loading, the run 
   if (engine === 'chromium') {
     // Shifts are reported with the next frame.
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    assert.deepEqual(await page.evaluate(() => window.layoutShifts), [], 'no layout shift entries');
+    // The cumulative layout shift counts shifts without input just before
+    // them; after a key only the cursor's mark may move, as the cursor does.
+    const shifts = await page.evaluate(() => window.layoutShifts);
+    assert.deepEqual(shifts.filter((shift) => !shift.hadRecentInput), [], 'a cumulative layout shift of 0');
+    assert.deepEqual(shifts.filter((shift) => shift.sources.some((source) => source !== 'cursor')), [],
+      'nothing but the cursor moves after a key');
   }
   await page.close();
   server.stop();
