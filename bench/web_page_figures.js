@@ -95,7 +95,9 @@ async function firstFrame(session, blankUrl) {
 const layoutShift = (page) => page.evaluate(() => new Promise((resolve) => {
   // Shifts are reported with the frame after them.
   requestAnimationFrame(() => requestAnimationFrame(() => {
-    new PerformanceObserver((list) => resolve(list.getEntries().reduce((sum, e) => sum + e.value, 0)))
+    // As the metric counts: shifts right after input are the input's doing.
+    new PerformanceObserver((list) => resolve(list.getEntries().filter((e) => !e.hadRecentInput)
+      .reduce((sum, e) => sum + e.value, 0)))
       .observe({ type: 'layout-shift', buffered: true });
     setTimeout(() => resolve(0), 100);
   }));

@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the page's glyph table (glyphs.js) and the font's notice
-(font-notice.txt, which the build puts into the page's NOTICES.txt):
+"""Writes the page's glyph table (glyphs.js) and its notices (NOTICES.txt):
 the 9 by 16 pixel glyph of each of the 256 codes of code page 437, drawn from
 an 8 by 16 bitmap font, and that font's copyright and licence.
 
@@ -69,6 +68,8 @@ def notices(font_file, copyright_text):
     # rule of '=' (what follows is about other files of the package).
     licence = copyright_text.split("\n=====")[0].rstrip() + "\n"
     return (
+        "Notices for the tasvenko page\n"
+        "=============================\n\n"
         f'The grid\'s glyphs (glyphs.js) are the font "{FONT_NAME}", a Modified\n'
         f"Version of Terminus Font ({os.path.basename(font_file)}): its glyphs for\n"
         "the characters of code page 437 in cells of 9 by 16 pixels. It is\n"
@@ -90,7 +91,7 @@ def main(argv):
         out.write(glyph_table_js(font_file, glyphs))
     with open(copyright_file, encoding="utf-8") as source:
         text = notices(font_file, source.read())
-    with open(os.path.join(out_dir, "font-notice.txt"), "w", encoding="utf-8") as out:
+    with open(os.path.join(out_dir, "NOTICES.txt"), "w", encoding="utf-8") as out:
         out.write(text)
 
 

@@ -325,7 +325,7 @@
 
   function onFullscreenChange() {
     fullscreenButton.setAttribute('aria-pressed', String(document.fullscreenElement === stage));
-    if (programReady) layout();
+    layout();
   }
 
   // Set up before the program loads. Where a control cannot work it is
@@ -384,10 +384,15 @@
     }
   }
 
-  // After the first visit served over the web, the page also opens offline.
-  // A page opened from disk cannot have a service worker.
-  function keepForOffline() {
-    if (!/^https?:$/.test(location.protocol) || !('serviceWorker' in navigator)) return;
+  // Served over the web, the page can be installed as an app and, after the
+  // first visit, opens offline. A page opened from disk can have neither
+  // (its manifest could not even be read), so it is not offered there.
+  function offerAsApp() {
+    if (!/^https?:$/.test(location.protocol)) return;
+    const manifest = document.head.appendChild(document.createElement('link'));
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    if (!('serviceWorker' in navigator)) return;
     window.addEventListener('load', () => {
       // Where the browser refuses (a private window), the page works online only.
       navigator.serviceWorker.register('service-worker.js').catch(() => {});
@@ -399,7 +404,6 @@
     grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
-    layout();
     notice.hidden = true;
     programReady = true;
     for (const action of earlyInput.splice(0)) action();
@@ -407,7 +411,10 @@
   }
 
   setUpControls();
-  keepForOffline();
+  // The grid takes its place while the program loads; it paints once the
+  // program hands it the colours.
+  layout();
+  offerAsApp();
   document.getElementById('copy-screen').addEventListener('click', copyScreen);
   fullscreenButton.addEventListener('click', toggleFullscreen);
   document.addEventListener('fullscreenchange', onFullscreenChange);
@@ -422,7 +429,7 @@
   keyboard.addEventListener('beforeinput', onBeforeInput);
   document.getElementById('touch-ctrl').addEventListener('click', onCtrlButton);
   screen.addEventListener('pointerdown', () => keyboard.focus({ preventScroll: true }));
-  window.addEventListener('resize', () => { if (programReady) layout(); });
+  window.addEventListener('resize', layout);
   window.addEventListener('focus', () => {
     if (document.activeElement === document.body) keyboard.focus({ preventScroll: true });
   });

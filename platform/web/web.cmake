@@ -34,7 +34,7 @@ target_link_options(tasvenko PRIVATE
 # and the runtime then ends the first time main waits for a key.
 
 # The grid's glyphs, drawn at build time from a bitmap font for the characters
-# of the program's code page table, and the font's notice for NOTICES.txt.
+# of the program's code page table, and the font's licence beside the page.
 find_file(TASVENKO_GLYPH_FONT ter-u16n_unicode.pcf.gz
   PATHS /usr/share/fonts/X11/misc /usr/share/fonts/misc /usr/share/fonts/terminus
   NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -49,13 +49,19 @@ add_executable(cp437_characters tools/cp437_characters.cpp)
 target_link_libraries(cp437_characters PRIVATE tasvenko_text)
 # Run under node during the build, in one file as the unit tests are.
 target_link_options(cp437_characters PRIVATE -sSINGLE_FILE -sENVIRONMENT=node)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${CMAKE_BINARY_DIR}/font-notice.txt
+# The font's notices are made in a folder of their own, to become a part of
+# the page's NOTICES.txt (below).
+set(glyph_font_dir ${CMAKE_BINARY_DIR}/glyph-font)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${glyph_font_dir}/NOTICES.txt
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${glyph_font_dir}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py
-    ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} ${CMAKE_BINARY_DIR}
+    ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} ${glyph_font_dir}
     -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>
+  COMMAND ${CMAKE_COMMAND} -E copy ${glyph_font_dir}/glyphs.js ${CMAKE_BINARY_DIR}/glyphs.js
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py ${CMAKE_SOURCE_DIR}/tools/pcf_font.py
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} cp437_characters)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/glyphs.js)
+list(APPEND TASVENKO_NOTICE_PARTS ${glyph_font_dir}/NOTICES.txt)
 
 # The page's own files, copied beside the program whenever they change.
 set(TASVENKO_PAGE_FILES index.html page.css grid.js page.js)
@@ -67,11 +73,19 @@ foreach(file ${TASVENKO_PAGE_FILES})
 endforeach()
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})
 
+# The glyph table against its font, with the program's own code page.
+if(TASVENKO_TESTS)
+  add_test(NAME glyph_table
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/glyph_table_test.py
+      ${CMAKE_BINARY_DIR}/glyphs.js ${TASVENKO_GLYPH_FONT}
+      -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>)
+endif()
+
 # The files that make the page an installable app: its icons (drawn by
 # tools/make-icon), the manifest, the notices and the service worker.
 foreach(size 32 192 512)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/icon-${size}.png
-    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/make-icon ${size} ${CMAKE_BINARY_DIR}/icon-${size}.png
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/make-icon ${size} ${CMAKE_BINARY_DIR}/icon-${size}.png
     DEPENDS ${CMAKE_SOURCE_DIR}/tools/make-icon)
   list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/icon-${size}.png)
 endforeach()
@@ -81,10 +95,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/manifest.webmanifest
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/manifest.webmanifest)
 
 # NOTICES.txt: the licence texts of everything the page is made of, each part
-# in this list in turn, the program's own first.
-# The lists go to the scripts with | between their items, as a command line
-# would split them at ;.
-set(TASVENKO_NOTICE_PARTS ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/font-notice.txt)
+# in this list in turn, the program's own last. The lists go to the scripts
+# with | between their items, as a command line would split them at ;.
+list(APPEND TASVENKO_NOTICE_PARTS ${CMAKE_SOURCE_DIR}/LICENSE)
 string(REPLACE ";" "|" notice_parts "${TASVENKO_NOTICE_PARTS}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/NOTICES.txt
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${CMAKE_BINARY_DIR}/NOTICES.txt -DPARTS=${notice_parts}
@@ -93,9 +106,10 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/NOTICES.txt
   VERBATIM)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/NOTICES.txt)
 
-# Keep this block last: the service worker keeps every file above and the program for offline use,
-# under a cache named after their contents: the same sources give the same
-# bytes, and any change gives a new worker that replaces the old cache.
+# Keep this block last: the service worker keeps every file above and the
+# program for offline use, under a cache named after their contents: the same
+# sources give the same bytes, and any change gives a new worker that replaces
+# the old cache.
 set(TASVENKO_OFFLINE_FILES ${TASVENKO_PAGE_OUTPUTS} $<TARGET_FILE:tasvenko>)
 string(REPLACE ";" "|" offline_files "${TASVENKO_OFFLINE_FILES}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
@@ -106,11 +120,5 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
           ${CMAKE_SOURCE_DIR}/platform/web/service_worker.cmake
   VERBATIM)
 add_custom_target(tasvenko_page_app ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS} ${CMAKE_BINARY_DIR}/service-worker.js)
-
-# The glyph table against its font, with the program's own code page.
-if(TASVENKO_TESTS)
-  add_test(NAME glyph_table
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/glyph_table_test.py
-      ${CMAKE_BINARY_DIR}/glyphs.js ${TASVENKO_GLYPH_FONT}
-      -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>)
-endif()
+# The files both targets name are made by the first, never by both at once.
+add_dependencies(tasvenko_page_app tasvenko_page_files tasvenko)
