@@ -51,8 +51,9 @@ class NativeLauncher : public Launcher {
 // Wine's console draws on the terminal it was started from and turns the
 // terminal's key bytes into console key events, so libvterm reads back what a
 // person at the console sees and the keys go through the program's key-event
-// mapping. Its prefix is the build's own, with Wine's messages off and nothing
-// that could prompt (no display, no Mono, no Gecko).
+// mapping; it knows Home and End only as ESC [ H and ESC [ F, the forms the
+// key scripts send. Its prefix is the build's own, with Wine's messages off
+// and nothing that could prompt (no display, no Mono, no Gecko).
 class WineLauncher : public Launcher {
   public:
     std::string name() const override { return "wine"; }
@@ -76,7 +77,8 @@ class WineLauncher : public Launcher {
         }
         options.environment.push_back("PATH=" + environmentVariable("PATH"));
         options.environment.push_back("HOME=" + environmentVariable("HOME"));
-        // Wine leaves the terminal's signal characters on.
+        // Wine leaves the terminal's signal characters on: Ctrl-\ and Ctrl-Z
+        // would quit or stop it rather than reach the console as keys.
         options.plainQuitAndSuspendKeys = true;
         return options;
     }
