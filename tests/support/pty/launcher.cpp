@@ -111,6 +111,7 @@ class WineLauncher : public Launcher {
              "Wine's console sets the terminal up and writes its own sequences"},
             {Shown::environmentOfTheRun,
              "Wine's console draws by its own rules whatever TERM, COLORTERM and the locale say"},
+            {Shown::realTimeSignals, "a Windows program has no POSIX signals: Wine takes them"},
         };
         return wine;
     }
