@@ -79,9 +79,15 @@ test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.t
 
 # The program and its unit tests that need no terminal, built with Debian's
 # cross compiler for another CPU and run under qemu-user: a byte order, a
-# 32-bit size_t, x87 floating point or a long double of another width.
+# 32-bit size_t, x87 floating point or a long double of another width. On the
+# CPUs of E2E_CPUS, that program's end-to-end tests under qemu follow, driven
+# from the sanitized build.
+E2E_CPUS = aarch64 s390x
 $(addprefix test-cpu-,$(CPUS)): test-cpu-%: deps-cpu-%
 	$(CMAKE) --workflow --preset cpu-$*
+	$(if $(filter $*,$(E2E_CPUS)),$(CMAKE) --build --preset test)
+	$(if $(filter $*,$(E2E_CPUS)),$(CTEST) --preset qemu-$*)
+$(addprefix test-cpu-,$(E2E_CPUS)): build-test/CMakeCache.txt
 
 bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
@@ -162,6 +168,6 @@ deps-web-build:
 deps-web:
 	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
-	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user
+	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user $(if $(filter $*,$(E2E_CPUS)),c++ pkg-config gtest vterm)
 deps-lint:
 	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format

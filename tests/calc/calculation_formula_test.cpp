@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -9,6 +10,8 @@
 #include "console/number/single_precision.hpp"
 #include "console/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
+#include "support/recorded/calculation_formulas.hpp"
+#include "support/recorded_oracle.hpp"
 #include "support/run_until_stop.hpp"
 
 namespace tasvenko {
@@ -131,28 +134,52 @@ float randomPositive(std::mt19937_64& random) {
     }
 }
 
-// Random positive pairs over the whole exponent range: the 64-bit result and the
-// stored bits as long double gives them. The table above agrees with it too.
-TEST(CalculationFormula, MatchesLongDouble) {
-    if (!testing::longDoubleIsExtended()) GTEST_SKIP() << "no 64-bit long double";
-    for (const FormulaCase& c : formulaCases) {
-        SCOPED_TRACE(::testing::Message() << "screen " << c.screen << ": " << std::hexfloat
-                                          << c.first << ", " << c.second);
-        EXPECT_EQ(oracleBits(c.screen, c.first, c.second), c.stored) << std::hex;
-    }
-    std::mt19937_64 random(3);
-    const long pairs = testing::oracleCases(100000);
-    for (int screen = 1; screen <= calculationCount; ++screen) {
-        const Formula formula = calculationSpec(screen).formula;
-        for (long i = 0; i < pairs; ++i) {
-            const float first = randomPositive(random), second = randomPositive(random);
-            SCOPED_TRACE(::testing::Message() << "screen " << screen << ": " << std::hexfloat
-                                              << first << ", " << second);
-            ASSERT_TRUE(testing::sameValue(formula(first, second),
-                                           longDoubleFormulas[screen - 1](first, second)));
-            ASSERT_EQ(storedBits(screen, first, second), oracleBits(screen, first, second));
+// Random positive pairs over the whole exponent range: the 64-bit result and
+// the stored bits as the oracle gives them, each screen's pairs from a seed of
+// its own. Every CPU checks the results long double gave on x86-64 (the
+// record); where long double is that format, each pair against it as well, and
+// the table above too.
+TEST(CalculationFormula, AgreesWithTheOracle) {
+    const bool live = testing::longDoubleIsExtended();
+    testing::RecordedResults record(testing::recorded::calculationFormulas, "calculation_formulas");
+    ASSERT_TRUE(live || !record.recording()) << "the record is made where long double is 80-bit";
+    if (live) {
+        for (const FormulaCase& c : formulaCases) {
+            SCOPED_TRACE(::testing::Message() << "screen " << c.screen << ": " << std::hexfloat
+                                              << c.first << ", " << c.second);
+            EXPECT_EQ(oracleBits(c.screen, c.first, c.second), c.stored) << std::hex;
         }
     }
+    const long recordedPairs = record.cases() / calculationCount;
+    const long pairs = std::max(recordedPairs, live ? testing::oracleCases(100000) : 0);
+    for (int screen = 1; screen <= calculationCount; ++screen) {
+        const Formula formula = calculationSpec(screen).formula;
+        std::mt19937_64 random(300 + static_cast<unsigned>(screen));
+        for (long i = 0; i < pairs; ++i) {
+            const float first = randomPositive(random), second = randomPositive(random);
+            SCOPED_TRACE(::testing::Message() << "screen " << screen << ", pair " << i << ": "
+                                              << std::hexfloat << first << ", " << second);
+            const Extended result = formula(first, second);
+            const std::uint32_t stored = storedBits(screen, first, second);
+            testing::Digest digest;
+            digest.addValue(result);
+            digest.addWord(stored);
+            if (live) {
+                const long double expected = longDoubleFormulas[screen - 1](first, second);
+                ASSERT_TRUE(testing::sameValue(result, expected));
+                ASSERT_EQ(stored, oracleBits(screen, first, second));
+                if (record.recording()) {
+                    digest = testing::Digest();
+                    digest.addValue(expected);
+                    digest.addWord(oracleBits(screen, first, second));
+                }
+            }
+            if (i < recordedPairs) {
+                ASSERT_EQ(record.take((screen - 1) * recordedPairs + i, digest.value()), "");
+            }
+        }
+    }
+    EXPECT_EQ(record.finish(), "");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], flag, std::strlen(flag)) != 0) continue;
         if (!tasvenko::testing::useLauncher(argv[i] + std::strlen(flag))) {
             std::cerr << "unknown launcher " << argv[i] + std::strlen(flag)
-                      << " (the launchers: native, wine)\n";
+                      << " (the launchers: " << tasvenko::testing::launcherNames() << ")\n";
             return 2;
         }
     }

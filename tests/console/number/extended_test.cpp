@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "console/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
+#include "support/recorded/extended_operations.hpp"
+#include "support/recorded_oracle.hpp"
 #include "support/run_until_stop.hpp"
 
 namespace tasvenko {
@@ -118,35 +122,59 @@ TEST(Extended, InvalidOperationsAndDivisionByZeroStop) {
     }
 }
 
-// Bit for bit against long double on random operands over the whole domain:
-// floats, doubles, and products of doubles, which have full 64-bit significands.
-TEST(Extended, OperationsMatchLongDouble) {
-    if (!testing::longDoubleIsExtended()) GTEST_SKIP() << "no 64-bit long double";
+// Bit for bit against the oracle on random operands over the whole domain:
+// floats, doubles, and products of doubles, which have full 64-bit
+// significands. Every CPU checks the results long double gave on x86-64 (the
+// record); where long double is that format, each case against it as well.
+TEST(Extended, OperationsAgreeWithTheOracle) {
+    const bool live = testing::longDoubleIsExtended();
+    testing::RecordedResults record(testing::recorded::extendedOperations, "extended_operations");
+    ASSERT_TRUE(live || !record.recording()) << "the record is made where long double is 80-bit";
     std::mt19937_64 random(1);
-    const long cases = testing::oracleCases(100000);
+    const long cases = std::max(record.cases(), live ? testing::oracleCases(100000) : 0);
     for (long i = 0; i < cases; ++i) {
         const float f = testing::randomFloat(random), g = testing::randomFloat(random);
         const double a = testing::randomDouble(random), b = testing::randomDouble(random);
         const double c = testing::randomDouble(random), d = testing::randomDouble(random);
-        SCOPED_TRACE(::testing::Message() << std::hexfloat << f << " " << g << " " << a << " " << b
-                                          << " " << c << " " << d);
-        const long double lf = f, lg = g, wide = static_cast<long double>(a) * b,
-                          other = static_cast<long double>(c) * d;
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << std::hexfloat << f << " " << g
+                                          << " " << a << " " << b << " " << c << " " << d);
         const Extended ef(f), eg(g), ewide = Extended(a) * Extended(b),
                                      eother = Extended(c) * Extended(d);
-        ASSERT_TRUE(testing::sameValue(ef * eg, lf * lg));
-        if (g != 0) {
-            ASSERT_TRUE(testing::sameValue(ef / eg, lf / lg));
-        }
-        ASSERT_TRUE(
-            testing::sameValue(squareRoot(Extended(std::fabs(f))), std::sqrt(std::fabs(lf))));
-        ASSERT_TRUE(testing::sameValue(ewide, wide));
-        ASSERT_TRUE(testing::sameValue(ewide * eother, wide * other));
-        ASSERT_TRUE(testing::sameValue(ewide / eother, wide / other));
-        ASSERT_TRUE(testing::sameValue(Extended(a) / Extended(b), static_cast<long double>(a) / b));
         const Extended magnitude(false, ewide.significand(), ewide.exponent());
-        ASSERT_TRUE(testing::sameValue(squareRoot(magnitude), std::sqrt(std::fabs(wide))));
+        const Extended results[] = {ef * eg,
+                                    g != 0 ? ef / eg : Extended(0.0f),
+                                    squareRoot(Extended(std::fabs(f))),
+                                    ewide,
+                                    ewide * eother,
+                                    ewide / eother,
+                                    Extended(a) / Extended(b),
+                                    squareRoot(magnitude)};
+        testing::Digest digest;
+        for (const Extended& result : results) digest.addValue(result);
+        if (live) {
+            const long double lf = f, lg = g, wide = static_cast<long double>(a) * b,
+                              other = static_cast<long double>(c) * d;
+            const long double expected[] = {lf * lg,
+                                            g != 0 ? lf / lg : 0.0L,
+                                            std::sqrt(std::fabs(lf)),
+                                            wide,
+                                            wide * other,
+                                            wide / other,
+                                            static_cast<long double>(a) / b,
+                                            std::sqrt(std::fabs(wide))};
+            testing::Digest oracle;
+            for (std::size_t k = 0; k < std::size(results); ++k) {
+                SCOPED_TRACE(::testing::Message() << "result " << k);
+                ASSERT_TRUE(testing::sameValue(results[k], expected[k]));
+                oracle.addValue(expected[k]);
+            }
+            if (record.recording()) digest = oracle;
+        }
+        if (i < record.cases()) {
+            ASSERT_EQ(record.take(i, digest.value()), "");
+        }
     }
+    EXPECT_EQ(record.finish(), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
 #include <random>
@@ -9,6 +10,8 @@
 
 #include "console/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
+#include "support/recorded/store_single.hpp"
+#include "support/recorded_oracle.hpp"
 #include "support/run_until_stop.hpp"
 
 namespace tasvenko {
@@ -92,17 +95,22 @@ TEST(StoreSingle, ZeroKeepsItsSign) {
     EXPECT_EQ(bitsOfFloat(storeSingle(Extended(-0.0f))), 0x80000000u);
 }
 
-// Against long double's conversion on random 64-bit significands, from below
+// Against the oracle's conversion on random 64-bit significands, from below
 // half the smallest subnormal to beyond the overflow bound. Half of them have
 // the bits below the rounding position set to a tie or one unit beside it.
-TEST(StoreSingle, MatchesLongDouble) {
-    if (!testing::longDoubleIsExtended()) GTEST_SKIP() << "no 64-bit long double";
+// Every CPU checks the results long double gave on x86-64 (the record); where
+// long double is that format, each case against it as well.
+TEST(StoreSingle, AgreesWithTheOracle) {
+    constexpr std::uint64_t overflow = std::uint64_t{1} << 32;  // no float's bits
+    const bool live = testing::longDoubleIsExtended();
+    testing::RecordedResults record(testing::recorded::storeSingle, "store_single");
+    ASSERT_TRUE(live || !record.recording()) << "the record is made where long double is 80-bit";
     std::mt19937_64 random(2);
-    std::uniform_int_distribution<int> exponents(-220, 66);
-    const long cases = testing::oracleCases(200000);
+    const long cases = std::max(record.cases(), live ? testing::oracleCases(200000) : 0);
     for (long i = 0; i < cases; ++i) {
         const bool negative = (random() & 1) != 0;
-        const int exponent = exponents(random);
+        // -220 to 66 by arithmetic: a distribution's draws differ between libraries.
+        const int exponent = -220 + static_cast<int>(random() % 287);
         std::uint64_t significand = random() | topBit;
         const int shift = std::max(40, -149 - exponent);
         if ((random() & 1) != 0 && shift < 64) {
@@ -111,15 +119,28 @@ TEST(StoreSingle, MatchesLongDouble) {
             significand = (significand & ~below) + (std::uint64_t{1} << (shift - 1)) + beside;
         }
         const Extended value(negative, significand, exponent);
-        SCOPED_TRACE(::testing::Message()
-                     << std::hex << significand << std::dec << " " << exponent << " " << negative);
-        float expected = 0;
-        if (testing::storesAs(testing::toLongDouble(value), expected)) {
-            ASSERT_EQ(bitsOfFloat(storeSingle(value)), bitsOfFloat(expected));
-        } else {
-            ASSERT_EQ(stopMessage(value), "Overflow");
+        SCOPED_TRACE(::testing::Message() << "case " << i << ": " << std::hex << significand
+                                          << std::dec << " " << exponent << " " << negative);
+        std::uint64_t stored = overflow;
+        const std::string stop =
+            testing::runUntilStop([&] { stored = bitsOfFloat(storeSingle(value)); });
+        if (stored == overflow) {
+            ASSERT_EQ(stop, "Overflow");
+        }
+        if (live) {
+            float expected = 0;
+            const std::uint64_t oracle = testing::storesAs(testing::toLongDouble(value), expected)
+                                             ? bitsOfFloat(expected)
+                                             : overflow;
+            ASSERT_EQ(stored, oracle) << std::hex;
+        }
+        testing::Digest digest;
+        digest.addWord(stored);
+        if (i < record.cases()) {
+            ASSERT_EQ(record.take(i, digest.value()), "");
         }
     }
+    EXPECT_EQ(record.finish(), "");
 }
 
 TEST(FloatFromBits, ConstantsFromBitPatterns) {

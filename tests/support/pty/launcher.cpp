@@ -3,8 +3,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace tasvenko::testing {
 namespace {
@@ -49,8 +51,9 @@ class NativeLauncher : public Launcher {
 // Wine's console draws on the terminal it was started from and turns the
 // terminal's key bytes into console key events, so libvterm reads back what a
 // person at the console sees and the keys go through the program's key-event
-// mapping. Its prefix is the build's own, with Wine's messages off and nothing
-// that could prompt (no display, no Mono, no Gecko).
+// mapping; it knows Home and End only as ESC [ H and ESC [ F, the forms the
+// key scripts send. Its prefix is the build's own, with Wine's messages off
+// and nothing that could prompt (no display, no Mono, no Gecko).
 class WineLauncher : public Launcher {
   public:
     std::string name() const override { return "wine"; }
@@ -74,7 +77,8 @@ class WineLauncher : public Launcher {
         }
         options.environment.push_back("PATH=" + environmentVariable("PATH"));
         options.environment.push_back("HOME=" + environmentVariable("HOME"));
-        // Wine leaves the terminal's signal characters on.
+        // Wine leaves the terminal's signal characters on: Ctrl-\ and Ctrl-Z
+        // would quit or stop it rather than reach the console as keys.
         options.plainQuitAndSuspendKeys = true;
         return options;
     }
@@ -107,6 +111,7 @@ class WineLauncher : public Launcher {
              "Wine's console sets the terminal up and writes its own sequences"},
             {Shown::environmentOfTheRun,
              "Wine's console draws by its own rules whatever TERM, COLORTERM and the locale say"},
+            {Shown::realTimeSignals, "a Windows program has no POSIX signals: Wine takes them"},
         };
         return wine;
     }
@@ -119,10 +124,65 @@ class WineLauncher : public Launcher {
     }
 };
 
+// The POSIX program built for another CPU (a cpu-NAME preset, linked
+// statically) under qemu-user, which passes the terminal, the environment and
+// the signals through to it: only the real-time signals come out otherwise.
+class QemuLauncher : public Launcher {
+  public:
+    // `cpu` as the cpu-NAME presets name it, `qemu` the emulator of its programs.
+    QemuLauncher(std::string cpu, std::string qemu)
+        : cpu_(std::move(cpu)), qemu_(std::move(qemu)) {}
+
+    std::string name() const override { return qemu_; }
+    std::string missing() const override {
+        if (onPath(qemu_).empty()) {
+            return qemu_ + " not found on PATH: install it with tools/ensure-packages qemu-user";
+        }
+        if (!isFile(foreignProgram())) {
+            return "no " + cpu_ + " program at " + foreignProgram() + ": build it with cmake " +
+                   "--workflow --preset cpu-" + cpu_ + ", or name it in " + setting();
+        }
+        return "";
+    }
+    std::string program() const override { return onPath(qemu_); }
+    PtyOptions prepared(PtyOptions options) const override {
+        options.arguments.insert(options.arguments.begin(), foreignProgram());
+        return options;
+    }
+    UnseenRun runUnseen(std::string_view keys, InputKind input) const override {
+        return runWithoutTerminal(program(), keys, input, 20000, {foreignProgram()});
+    }
+    const std::vector<Shortfall>& shortfalls() const override {
+        static const std::vector<Shortfall> qemu = {
+            {Shown::realTimeSignals,
+             "qemu-user 7.2 runs no handler for SIGRTMAX-1 or SIGRTMAX that the program raises, "
+             "dies itself on a SIGRTMIN sent to it and renumbers signals 62 to 64 on the way in"},
+        };
+        return qemu;
+    }
+
+  private:
+    // TASVENKO_AARCH64_PROGRAM and the like.
+    std::string setting() const {
+        std::string name = "TASVENKO_";
+        for (char c : cpu_) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name + "_PROGRAM";
+    }
+    std::string foreignProgram() const {
+        const std::string named = environmentVariable(setting().c_str());
+        return named.empty() ? TASVENKO_SOURCE_DIR "/build-cpu-" + cpu_ + "/tasvenko" : named;
+    }
+
+    std::string cpu_;
+    std::string qemu_;
+};
+
 const std::vector<const Launcher*>& launchers() {
     static const NativeLauncher native;
     static const WineLauncher wine;
-    static const std::vector<const Launcher*> all = {&native, &wine};
+    static const QemuLauncher aarch64("aarch64", "qemu-aarch64");
+    static const QemuLauncher s390x("s390x", "qemu-s390x");
+    static const std::vector<const Launcher*> all = {&native, &wine, &aarch64, &s390x};
     return all;
 }
 
@@ -144,6 +204,7 @@ std::string_view nameOf(Shown what) {
         case Shown::allStandardStreamsClosed: return "all standard streams closed";
         case Shown::programOutput: return "program output";
         case Shown::environmentOfTheRun: return "environment of the run";
+        case Shown::realTimeSignals: return "real-time signals";
     }
     return "?";
 }
@@ -161,6 +222,12 @@ std::optional<std::string> Launcher::cannotShow(Shown what) const {
 
 const Launcher& launcher() {
     return *current();
+}
+
+std::string launcherNames() {
+    std::string names;
+    for (const Launcher* each : launchers()) names += (names.empty() ? "" : ", ") + each->name();
+    return names;
 }
 
 bool useLauncher(std::string_view name) {

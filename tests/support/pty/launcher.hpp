@@ -1,7 +1,7 @@
 #pragma once
 // How the end-to-end suite starts the program it tests: the native program in
-// the pseudo-terminal, or the Windows program under Wine there, or later a
-// program for another CPU under an emulator. Each launcher says what its
+// the pseudo-terminal, the Windows program under Wine there, or the program
+// built for another CPU under qemu-user. Each launcher says what its
 // program cannot show, and the checks that need it are skipped by name
 // (SKIP_UNLESS_SHOWN) with the launcher's reason.
 
@@ -26,6 +26,7 @@ enum class Shown {
     allStandardStreamsClosed,  // started with standard input, output and error closed
     programOutput,             // the bytes the program itself sends to its terminal
     environmentOfTheRun,       // TERM, COLORTERM, the locale and the sanitizers' options
+    realTimeSignals,           // SIGRTMIN to SIGRTMAX, sent from outside or raised again
 };
 
 std::string_view nameOf(Shown what);
@@ -56,9 +57,11 @@ class Launcher {
 };
 
 // The launcher this run of the suite uses; `useLauncher` picks it by name
-// (native, wine) and is false for an unknown name.
+// (launcherNames) and is false for an unknown name.
 const Launcher& launcher();
 bool useLauncher(std::string_view name);
+// The names of every launcher, separated by commas.
+std::string launcherNames();
 
 // The program as the current launcher starts it in the pseudo-terminal.
 class LaunchedRun : public TerminalRun {
