@@ -70,6 +70,9 @@ class EndingSignal : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(EndingSignal, RestoresTheTerminalAndEndsTheProgramByTheSignal) {
     SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
     const int signal = endingSignals()[GetParam()].signal;
+    if (signal >= SIGRTMIN && signal <= SIGRTMAX) {
+        SKIP_UNLESS_SHOWN(Shown::realTimeSignals);
+    }
     LaunchedRun run(withoutSanitizerHandlers());
     run.type(inAnEntry);
     ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
