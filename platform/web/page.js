@@ -357,22 +357,24 @@
     notice.hidden = false;
   }
 
-  // The program, fetched from the start (the page preloads it), runs once
-  // Module is set up.
-  function loadProgram() {
+  // The program's script runs as soon as it has arrived, alongside the page's
+  // own; the program starts once this script has set up what it calls (the
+  // run dependency index.html's settings add until then). Without
+  // WebAssembly it cannot start; a script that never ran is missing.
+  function checkProgram() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
       showFailure('This browser cannot run the calculator: it has no WebAssembly, or WebAssembly is off.',
         'Open the page in a current Firefox, Chromium, Edge or Safari, with WebAssembly allowed.');
       return;
     }
-    const name = 'tasvenko.js';
-    const script = document.createElement('script');
-    script.src = name;
-    script.addEventListener('error', () => showFailure(`The calculator's program, ${name}, did not load.`,
-      location.protocol === 'file:'
-        ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
-        : `Put ${name} on the server beside index.html and reload the page.`));
-    document.head.append(script);
+    window.addEventListener('load', () => {
+      if (typeof Module.removeRunDependency === 'function') return;
+      const name = 'tasvenko.js';
+      showFailure(`The calculator's program, ${name}, did not load.`,
+        location.protocol === 'file:'
+          ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
+          : `Put ${name} on the server beside index.html and reload the page.`);
+    });
   }
 
   function onAbort(what) {
@@ -434,16 +436,16 @@
     if (document.activeElement === document.body) keyboard.focus({ preventScroll: true });
   });
 
-  window.Module = {
+  Object.assign(window.Module, {
     page: { drawCells, showCursor: grid.showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
       keyWaiting: () => keyQueue.length > 0,
       discardKeys: () => { keyQueue.length = 0; } },
     // The program's exports are there now; main() starts right after this.
     onRuntimeInitialized: start,
     onAbort,
-  };
-
-  loadProgram();
+  });
+  if (Module.waitsForPage) Module.removeRunDependency('page');
+  checkProgram();
 
   // For tests and tools: what the page shows and where the program stands.
   window.tasvenko = {

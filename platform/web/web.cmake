@@ -27,8 +27,9 @@ target_link_options(tasvenko PRIVATE
   # file out of the library.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
   # and the program's memory, which later Emscripten releases no longer hand
-  # out unasked.
-  -sEXPORTED_RUNTIME_METHODS=HEAPU8)
+  # out unasked, and the run dependencies with which the page holds the
+  # program's start until it has set up what the program calls.
+  -sEXPORTED_RUNTIME_METHODS=HEAPU8,addRunDependency,removeRunDependency)
 # The module keeps its whole default list of settings the page may pass in:
 # narrowed to onRuntimeInitialized, Emscripten 3.1.69 also drops noExitRuntime,
 # and the runtime then ends the first time main waits for a key.
