@@ -123,6 +123,25 @@ async function openBrowser(pageFolder) {
   };
 }
 
+// puppeteer sends a screen orientation with every viewport, a command Firefox
+// ESR 140 (Debian 12's point release) does not know yet; the viewport itself
+// is set by the command beside it. What a touch screen needs on top (a
+// reload) is done here, as puppeteer would after both commands.
+function tolerateMissingOrientation(page) {
+  const setViewport = page.setViewport.bind(page);
+  let touch = false;
+  page.setViewport = async (viewport) => {
+    try {
+      await setViewport(viewport);
+    } catch (error) {
+      if (!/unknown command emulation\.setScreenOrientationOverride/.test(error.message)) throw error;
+      const wanted = Boolean(viewport && viewport.hasTouch);
+      if (wanted !== touch && page.url() !== 'about:blank') await page.reload();
+    }
+    touch = Boolean(viewport && viewport.hasTouch);
+  };
+}
+
 // A fresh page with the program waiting at its title screen; with
 // waitForProgram false, once its document is read (the program may still
 // load). `url` opens another address than the session's. The page's errors
@@ -143,6 +162,7 @@ async function openPage(session, viewport = { width: 1000, height: 640 },
     // word it completes at once, as Chromium's takes it.
     page.keyboard.sendCharacter = (text) =>
       page.evaluate((inserted) => { document.execCommand('insertText', false, inserted); }, text);
+    tolerateMissingOrientation(page);
   }
   await page.setViewport(viewport);
   if (!waitForProgram) {
