@@ -181,6 +181,7 @@ TEST(Typing, ControlKeysArriveAsKeysNotAsTerminalActions) {
     // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O and Ctrl-\\ would suspend, stop or
     // resume output, quote the next byte, discard output or quit if the
     // terminal acted on them; here they are typed (Ctrl-\\ moves right).
+    SKIP_UNLESS_SHOWN(Shown::controlBytesAsKeys);
     LaunchedRun run;
     firstBoxWith(run, "");
     run.type("\x1a\x13\x11\x16\x0f\x1c");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -113,10 +114,29 @@ class WineLauncher : public Launcher {
              "Wine's console draws by its own rules whatever TERM, COLORTERM and the locale say"},
             {Shown::realTimeSignals, "a Windows program has no POSIX signals: Wine takes them"},
         };
-        return wine;
+        static const std::vector<Shortfall> wineFrom10 = [] {
+            std::vector<Shortfall> all = wine;
+            all.push_back({Shown::controlBytesAsKeys,
+                           "Wine 10's console makes a break of one of the control bytes it reads"});
+            return all;
+        }();
+        return wineMajorVersion() >= 10 ? wineFrom10 : wine;
     }
 
   private:
+    // The major version `wine --version` tells ("wine-10.0"), 0 if it tells none.
+    static int wineMajorVersion() {
+        static const int major = [] {
+            FILE* output = popen("wine --version 2>/dev/null", "r");
+            if (output == nullptr) return 0;
+            int version = 0;
+            if (std::fscanf(output, "wine-%d", &version) != 1) version = 0;
+            pclose(output);
+            return version;
+        }();
+        return major;
+    }
+
     static std::string windowsProgram() {
         const std::string named = environmentVariable("TASVENKO_WINDOWS_PROGRAM");
         return named.empty() ? std::string(TASVENKO_SOURCE_DIR "/build-windows/tasvenko.exe")
@@ -205,6 +225,7 @@ std::string_view nameOf(Shown what) {
         case Shown::programOutput: return "program output";
         case Shown::environmentOfTheRun: return "environment of the run";
         case Shown::realTimeSignals: return "real-time signals";
+        case Shown::controlBytesAsKeys: return "control bytes as keys";
     }
     return "?";
 }

@@ -27,6 +27,7 @@ enum class Shown {
     programOutput,             // the bytes the program itself sends to its terminal
     environmentOfTheRun,       // TERM, COLORTERM, the locale and the sanitizers' options
     realTimeSignals,           // SIGRTMIN to SIGRTMAX, sent from outside or raised again
+    controlBytesAsKeys,        // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O, Ctrl-\ typed as keys
 };
 
 std::string_view nameOf(Shown what);
