@@ -88,6 +88,9 @@ class LastResort : public ::testing::TestWithParam<FatalSignal> {};
 TEST_P(LastResort, TheTerminalIsRestoredAndTheProgramDiesByTheSignal) {
     SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
     const int signal = GetParam().signal;
+    if (signal == SIGABRT) {
+        SKIP_UNLESS_SHOWN(Shown::abortFromOutside);
+    }
     PtyOptions options;
     options.environment.push_back(
         "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0");

@@ -22,6 +22,17 @@ bool isFile(const std::string& path) {
 }
 
 // The first `command` on PATH, or "" when there is none.
+// The major version a command's first line tells in the scanf `format`
+// ("wine-%d"), 0 if it tells none.
+int majorVersion(const std::string& command, const char* format) {
+    FILE* output = popen((command + " 2>/dev/null").c_str(), "r");
+    if (output == nullptr) return 0;
+    int major = 0;
+    if (std::fscanf(output, format, &major) != 1) major = 0;
+    pclose(output);
+    return major;
+}
+
 std::string onPath(const std::string& command) {
     const std::string path = environmentVariable("PATH");
     for (std::size_t from = 0; from <= path.size();) {
@@ -124,16 +135,8 @@ class WineLauncher : public Launcher {
     }
 
   private:
-    // The major version `wine --version` tells ("wine-10.0"), 0 if it tells none.
     static int wineMajorVersion() {
-        static const int major = [] {
-            FILE* output = popen("wine --version 2>/dev/null", "r");
-            if (output == nullptr) return 0;
-            int version = 0;
-            if (std::fscanf(output, "wine-%d", &version) != 1) version = 0;
-            pclose(output);
-            return version;
-        }();
+        static const int major = majorVersion("wine --version", "wine-%d");
         return major;
     }
 
@@ -178,7 +181,15 @@ class QemuLauncher : public Launcher {
              "qemu-user 7.2 runs no handler for SIGRTMAX-1 or SIGRTMAX that the program raises, "
              "dies itself on a SIGRTMIN sent to it and renumbers signals 62 to 64 on the way in"},
         };
-        return qemu;
+        // Seen with Debian 13's qemu 10, not with Debian 12's 7.2.
+        static const std::vector<Shortfall> qemuAfter7 = [] {
+            std::vector<Shortfall> all = qemu;
+            all.push_back({Shown::abortFromOutside,
+                           "qemu-user after 7.2 ends itself on a SIGABRT sent to it, running no "
+                           "handler of the program"});
+            return all;
+        }();
+        return majorVersion(qemu_ + " --version", "%*s version %d") > 7 ? qemuAfter7 : qemu;
     }
 
   private:
@@ -226,6 +237,7 @@ std::string_view nameOf(Shown what) {
         case Shown::environmentOfTheRun: return "environment of the run";
         case Shown::realTimeSignals: return "real-time signals";
         case Shown::controlBytesAsKeys: return "control bytes as keys";
+        case Shown::abortFromOutside: return "SIGABRT from outside";
     }
     return "?";
 }

@@ -28,6 +28,7 @@ enum class Shown {
     environmentOfTheRun,       // TERM, COLORTERM, the locale and the sanitizers' options
     realTimeSignals,           // SIGRTMIN to SIGRTMAX, sent from outside or raised again
     controlBytesAsKeys,        // Ctrl-Z, Ctrl-S, Ctrl-Q, Ctrl-V, Ctrl-O, Ctrl-\ typed as keys
+    abortFromOutside,          // a SIGABRT sent to the program from outside
 };
 
 std::string_view nameOf(Shown what);
