@@ -108,11 +108,20 @@ TEST_P(StopSignal, RestoresTheTerminalBeforeTheStopAndTheReturnRedraws) {
     run.settle();
     EXPECT_EQ(restoreDifferences(run), "") << "while stopped";
 
-    run.vterm.feed("\x1b[0m\x1b[H\x1b[2J$ fg\r\n\x1b[31;42m");
+    // Whatever the shell writes meanwhile must be gone after the return, and
+    // the modes it leaves (colours, a hidden cursor, autowrap) must not matter.
+    run.vterm.feed(
+        "\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[31;42m\x1b[?25l\x1b[?7h");
     run.session.sendSignal(SIGCONT);
     ASSERT_TRUE(run.session.waitContinued());
     EXPECT_TRUE(run.waitForRawMode());
     EXPECT_TRUE(run.waitForFrame(waiting)) << run.missing(waiting);
+
+    // The entry goes on where it was.
+    const KeyScript more = KeyScript().enter().line("1").type("123").enter();
+    run.type("3\r");
+    const TextScreen after = runHeadless(more, more.keys().size()).shown;
+    EXPECT_TRUE(run.waitForFrame(after)) << run.missing(after);
 }
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, StopSignal,

@@ -110,37 +110,6 @@ INSTANTIATE_TEST_SUITE_P(EveryFatalSignal, LastResort, ::testing::ValuesIn(fatal
                              return std::string(param.param.name);
                          });
 
-TEST(Suspension, StopRestoresTheTerminalAndContinueRedrawsTheWholeScreen) {
-    SKIP_UNLESS_SHOWN(Shown::jobControl);
-    PtyOptions options;
-    options.jobControl = true;
-    LaunchedRun run(options);
-    const KeyScript keys = KeyScript().enter().line("1").type("12");
-    run.play(keys, 0, keys.keys().size());
-    const HeadlessFrame waiting = runHeadless(keys, keys.keys().size());
-    ASSERT_TRUE(run.waitForFrame(waiting.shown)) << run.missing(waiting.shown);
-
-    run.session.sendSignal(SIGTSTP);
-    ASSERT_TRUE(run.session.waitStopped()) << "the program did not stop";
-    run.settle();
-    EXPECT_EQ(restoreDifferences(run), "") << "while stopped";
-
-    // Whatever the shell writes meanwhile must be gone after the return, and
-    // the modes it leaves (colours, a hidden cursor, autowrap) must not matter.
-    run.vterm.feed(
-        "\x1b[0m\x1b[H\x1b[2J$ jobs\r\n[1]+  Stopped\r\n$ fg\r\n\x1b[31;42m\x1b[?25l\x1b[?7h");
-    run.session.sendSignal(SIGCONT);
-    ASSERT_TRUE(run.session.waitContinued());
-    EXPECT_TRUE(run.waitForRawMode());
-    EXPECT_TRUE(run.waitForFrame(waiting.shown)) << run.missing(waiting.shown);
-
-    // The entry goes on where it was.
-    const KeyScript more = KeyScript().enter().line("1").type("123").enter();
-    run.type("3\r");
-    const HeadlessFrame after = runHeadless(more, more.keys().size());
-    EXPECT_TRUE(run.waitForFrame(after.shown)) << run.missing(after.shown);
-}
-
 TEST(Suspension, TerminatedWhileStoppedEndsRestored) {
     SKIP_UNLESS_SHOWN(Shown::jobControl);
     // What a shell does for kill %1: SIGTERM, then SIGCONT so that it is seen.
