@@ -94,9 +94,9 @@ bench: deps-bench deps-web web tests/web/node_modules/.installed
 	./tools/run-bench build-bench build-web
 
 # The browser page in build-web/: index.html, the page's scripts and style, the
-# program as tasvenko.js (its WebAssembly inside), the icons, the manifest, the
-# notices and the service worker; any static host can serve it, and index.html
-# also runs opened from disk.
+# program as tasvenko.js and its WebAssembly as tasvenko.wasm.js, the icons, the
+# manifest, the notices and the service worker; any static host can serve it,
+# and index.html also runs opened from disk.
 web: deps-web-build
 	$(CMAKE) --workflow --preset web
 

@@ -41,8 +41,7 @@ const figure = (name, measured, target, met) =>
 async function downloadSize(session) {
   const page = await session.browser.newPage();
   const files = [];
-  // Files from the server only: the program's WebAssembly comes inside its
-  // script, as a data: address.
+  // Files from the server only.
   page.on('response', (response) => {
     if (response.url().startsWith(session.url)) files.push(new URL(response.url()).pathname);
   });

@@ -45,21 +45,15 @@ def glyph(font, code, code_point):
     return rows
 
 
-# A row as three hex digits, the leftmost pixel in the highest of the nine bits.
-def row_digits(row):
-    return f"{int(''.join(map(str, row)), 2):03x}"
-
-
 def glyph_table_js(font_file, glyphs):
-    digits = "".join(row_digits(row) for rows in glyphs for row in rows)
-    lines = [digits[i : i + 96] for i in range(0, len(digits), 96)]
+    lines = [", ".join(f"0x{int(''.join(map(str, row)), 2):03x}" for row in rows) for rows in glyphs]
     return (
         "'use strict';\n"
         f"// Written by tools/gen-glyph-table.py from {os.path.basename(font_file)}.\n"
         f"// The glyphs of code page 437 in the font \"{FONT_NAME}\" (see NOTICES.txt):\n"
-        f"// for each code from 0 to 255, {HEIGHT} rows of {WIDTH} pixels from the top, each row\n"
-        "// three hex digits with the leftmost pixel in the highest of nine bits.\n"
-        "window.tasvenkoGlyphs = (\n" + " +\n".join(f"  '{line}'" for line in lines) + ");\n"
+        f"// a line for each code from 0 to 255, its {HEIGHT} rows of {WIDTH} pixels from the top,\n"
+        "// each row with the leftmost pixel in the highest of nine bits.\n"
+        "window.tasvenkoGlyphs = new Uint16Array([\n" + ",\n".join(f"  {line}" for line in lines) + "]);\n"
     )
 
 

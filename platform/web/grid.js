@@ -30,7 +30,11 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   const cursorTopRow = { underline: 14, block: 8 };
 
   const context = canvas.getContext('2d', { alpha: false });
-  const glyphRows = decodeGlyphs(window.tasvenkoGlyphs);
+  const glyphRows = window.tasvenkoGlyphs;
+  const blankGlyph = new Uint8Array(256);
+  for (let code = 0; code < 256; code++) {
+    blankGlyph[code] = glyphRows.subarray(code * glyphHeight, (code + 1) * glyphHeight).every((bits) => bits === 0) ? 1 : 0;
+  }
   const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
@@ -59,12 +63,6 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   let blinkVisible = true;
   let blinkTimer = null;
   let cellsPainted = 0;
-
-  function decodeGlyphs(digits) {
-    const table = new Uint16Array(256 * glyphHeight);
-    for (let i = 0; i < table.length; i++) table[i] = parseInt(digits.substr(3 * i, 3), 16);
-    return table;
-  }
 
   // 0xRRGGBB as a pixel of ImageData's byte order (R, G, B, A).
   function pixelOf(rgb) {
@@ -137,14 +135,20 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     if (column > dirtyLast[row]) dirtyLast[row] = column;
   }
 
-  function paintAll() {
+  function markAll() {
     dirtyFirst.fill(0);
     dirtyLast.fill(columns - 1);
+  }
+
+  function paintAll() {
+    markAll();
     paintMarked();
   }
 
-  // Every row with marked cells: its cells from the first marked to the last
-  // painted into the band, and the band's part put into the canvas.
+  // Every row with marked cells, from the first marked to the last: a run of
+  // blank cells of one background is a rectangle filled in the canvas, the
+  // other cells are drawn into the band pixel by pixel and the band's part put
+  // into the canvas.
   function paintMarked() {
     if (!band || !pixels) return;
     for (let row = 0; row < rows; row++) {
@@ -153,22 +157,36 @@ window.createGrid = function createGrid(canvas, cursorMark) {
       if (last < first) continue;
       dirtyFirst[row] = columns;
       dirtyLast[row] = -1;
-      for (let column = first; column <= last; column++) paintCell(row, column);
       const top = edgeY[row * glyphHeight];
-      const left = edgeX[first * glyphWidth];
-      context.putImageData(band, 0, top, left, 0, edgeX[(last + 1) * glyphWidth] - left,
-        edgeY[(row + 1) * glyphHeight] - top);
+      const height = edgeY[(row + 1) * glyphHeight] - top;
+      for (let column = first; column <= last;) {
+        const index = row * columns + column;
+        const blank = blankCell(index);
+        const background = (attributes[index] >> 4) & 7;
+        let end = column;
+        while (end < last && blankCell(index + end + 1 - column) === blank &&
+          (!blank || ((attributes[index + end + 1 - column] >> 4) & 7) === background)) end++;
+        const left = edgeX[column * glyphWidth];
+        const width = edgeX[(end + 1) * glyphWidth] - left;
+        if (blank) {
+          context.fillStyle = palette[background];
+          context.fillRect(left, top, width, height);
+        } else {
+          for (let c = column; c <= end; c++) paintCell(row, c);
+          context.putImageData(band, 0, top, left, 0, width, height);
+        }
+        column = end + 1;
+      }
       cellsPainted += last - first + 1;
     }
   }
 
-  // A cell into the band, blank while a blinking cell is off.
+  // A cell that is not blank into the band.
   function paintCell(row, column) {
     const index = row * columns + column;
     const attribute = attributes[index];
     const foreground = pixels[attribute & 15];
     const background = pixels[(attribute >> 4) & 7];
-    const hidden = (attribute & 0x80) !== 0 && !blinkVisible;
     const glyph = codes[index] * glyphHeight;
     const left = edgeX[column * glyphWidth];
     const right = edgeX[(column + 1) * glyphWidth];
@@ -176,7 +194,7 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     const top = edgeY[firstY];
     const stride = band.width;
     for (let gy = 0; gy < glyphHeight; gy++) {
-      const bits = hidden ? 0 : glyphRows[glyph + gy];
+      const bits = glyphRows[glyph + gy];
       const start = (edgeY[firstY + gy] - top) * stride;
       const end = (edgeY[firstY + gy + 1] - top) * stride;
       if (start === end) continue;
@@ -184,8 +202,16 @@ window.createGrid = function createGrid(canvas, cursorMark) {
         bandPixels[start + x] = (bits >> bitOfX[x]) & 1 ? foreground : background;
       }
       // The glyph row's further device rows are copies of its first.
-      for (let at = start + stride; at < end; at += stride) bandPixels.copyWithin(at + left, start + left, start + right);
+      for (let at = start + stride; at < end; at += stride) {
+        bandPixels.copyWithin(at + left, start + left, start + right);
+      }
     }
+  }
+
+  // Whether a cell shows its background alone: a glyph without pixels, or a
+  // blinking cell while it is off.
+  function blankCell(index) {
+    return blankGlyph[codes[index]] === 1 || ((attributes[index] & 0x80) !== 0 && !blinkVisible);
   }
 
   // Changes are painted together by paintChanged.
@@ -208,8 +234,10 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     cursor.visible = shape !== 0;
     if (cursor.visible) cursor.shape = shapes[shape];
     placeCursor();
-    // A moved cursor starts its blink shown, as a VGA card's does.
-    if (cursorMark.getAnimations) for (const blink of cursorMark.getAnimations()) blink.currentTime = 0;
+    // A moved cursor starts its blink shown, as a VGA card's does: the mark
+    // takes the other of two like blinks, which starts anew, with no need to
+    // bring the page's style up to date at once.
+    if (cursor.visible) cursorMark.classList.toggle('again');
   }
 
   // The PC draws its cursor in the colour of the character under it. The mark
@@ -270,10 +298,12 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     codes,
     attributes,
     // The 16 colours, 0xRRGGBB each.
+    // Every cell is painted with the program's first changes, which come
+    // right after.
     start(colours) {
       palette = colours.map((rgb) => '#' + rgb.toString(16).padStart(6, '0'));
       pixels = Uint32Array.from(colours, pixelOf);
-      paintAll();
+      markAll();
       placeCursor();
     },
     fit,

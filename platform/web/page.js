@@ -357,24 +357,30 @@
     notice.hidden = false;
   }
 
-  // The program's script runs as soon as it has arrived, alongside the page's
-  // own; the program starts once this script has set up what it calls (the
-  // run dependency index.html's settings add until then). Without
-  // WebAssembly it cannot start; a script that never ran is missing.
+  // The program's script runs after this one and starts the program at once
+  // (index.html's settings compile its WebAssembly for it). Without
+  // WebAssembly it cannot start; by the page's load, a program that has not
+  // started says why: a file missing, or what the browser would not take.
   function checkProgram() {
-    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.Module !== 'function') {
       showFailure('This browser cannot run the calculator: it has no WebAssembly, or WebAssembly is off.',
         'Open the page in a current Firefox, Chromium, Edge or Safari, with WebAssembly allowed.');
       return;
     }
     window.addEventListener('load', () => {
-      if (typeof Module.removeRunDependency === 'function') return;
-      const name = 'tasvenko.js';
-      showFailure(`The calculator's program, ${name}, did not load.`,
-        location.protocol === 'file:'
-          ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
-          : `Put ${name} on the server beside index.html and reload the page.`);
+      if (programReady) return;
+      const failure = Module.failure;
+      if (!Module.programScriptRan) showMissing('tasvenko.js');
+      else if (failure && failure.missing) showMissing(failure.missing);
+      else if (failure) onAbort(String((failure.error && failure.error.message) || failure.error));
     });
+  }
+
+  function showMissing(name) {
+    showFailure(`The calculator's program, ${name}, did not load.`,
+      location.protocol === 'file:'
+        ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
+        : `Put ${name} on the server beside index.html and reload the page.`);
   }
 
   function onAbort(what) {
@@ -389,15 +395,15 @@
   // Served over the web, the page can be installed as an app and, after the
   // first visit, opens offline. A page opened from disk can have neither
   // (its manifest could not even be read), so it is not offered there.
+  // Both once the page has loaded: neither is needed for its first screen.
   function offerAsApp() {
     if (!/^https?:$/.test(location.protocol)) return;
-    const manifest = document.head.appendChild(document.createElement('link'));
-    manifest.rel = 'manifest';
-    manifest.href = 'manifest.webmanifest';
-    if (!('serviceWorker' in navigator)) return;
     window.addEventListener('load', () => {
+      const manifest = document.head.appendChild(document.createElement('link'));
+      manifest.rel = 'manifest';
+      manifest.href = 'manifest.webmanifest';
       // Where the browser refuses (a private window), the page works online only.
-      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+      if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
     });
   }
 
@@ -444,7 +450,6 @@
     onRuntimeInitialized: start,
     onAbort,
   });
-  if (Module.waitsForPage) Module.removeRunDependency('page');
   checkProgram();
 
   // For tests and tools: what the page shows and where the program stands.

@@ -1,6 +1,6 @@
-# The browser page, built with Emscripten: the program as tasvenko.js beside
-# the page's own files, a folder any static host can serve and that also runs
-# opened from disk (file://).
+# The browser page, built with Emscripten: the program as tasvenko.js and its
+# WebAssembly as tasvenko.wasm.js beside the page's own files, a folder any
+# static host can serve and that also runs opened from disk (file://).
 #
 # The program waits for keys inside line entry; Asyncify lets that wait
 # return to the browser and resume with the key.
@@ -15,9 +15,6 @@ target_link_options(tasvenko PRIVATE
   # main loop, a screen, line entry and the key source, with room to spare.
   -sASYNCIFY_STACK_SIZE=16384
   -sENVIRONMENT=web
-  # The WebAssembly inside tasvenko.js: a page opened from disk cannot fetch
-  # a file beside it, and one file less can go missing.
-  -sSINGLE_FILE=1
   # Memory stays fixed; malloc then fails rather than aborts, so running out
   # is the program's "Out of memory" stop.
   -sINITIAL_MEMORY=1MB
@@ -27,9 +24,8 @@ target_link_options(tasvenko PRIVATE
   # file out of the library.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
   # and the program's memory, which later Emscripten releases no longer hand
-  # out unasked, and the run dependencies with which the page holds the
-  # program's start until it has set up what the program calls.
-  -sEXPORTED_RUNTIME_METHODS=HEAPU8,addRunDependency,removeRunDependency)
+  # out unasked.
+  -sEXPORTED_RUNTIME_METHODS=HEAPU8)
 # The module keeps its whole default list of settings the page may pass in:
 # narrowed to onRuntimeInitialized, Emscripten 3.1.69 also drops noExitRuntime,
 # and the runtime then ends the first time main waits for a key.
@@ -63,6 +59,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${glyph_font_dir}/NOTICE
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} cp437_characters)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/glyphs.js)
 list(APPEND TASVENKO_NOTICE_PARTS ${glyph_font_dir}/NOTICES.txt)
+
+# The program's WebAssembly goes to the page as base64 in a script
+# (tools/wasm-as-script), compiled as the program's script asks for it.
+set(TASVENKO_WASM $<TARGET_FILE_DIR:tasvenko>/tasvenko.wasm)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/wasm-as-script ${TASVENKO_WASM}
+    ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
+  DEPENDS tasvenko ${CMAKE_SOURCE_DIR}/tools/wasm-as-script)
+list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/tasvenko.wasm.js)
 
 # The page's own files, copied beside the program whenever they change.
 set(TASVENKO_PAGE_FILES index.html page.css grid.js page.js)

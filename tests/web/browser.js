@@ -166,7 +166,11 @@ async function openPage(session, viewport = { width: 1000, height: 640 },
   }
   await page.setViewport(viewport);
   if (!waitForProgram) {
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    // Until the page's own script has run: it takes keys from then on, while
+    // the program's script, which the document's load waits for, may still
+    // be on its way.
+    page.goto(url).catch(() => {});
+    await page.waitForFunction(() => window.tasvenko !== undefined, { timeout: 10000 });
     return page;
   }
   await page.goto(url);

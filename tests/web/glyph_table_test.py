@@ -23,8 +23,8 @@ FULL, EMPTY = "#" * 9, "." * 9
 
 def glyph_table():
     with open(GLYPHS_JS, encoding="utf-8") as file:
-        digits = "".join(re.findall(r"'([0-9a-f]+)'", file.read()))
-    rows = [f"{int(digits[i : i + 3], 16):09b}".replace("0", ".").replace("1", "#") for i in range(0, len(digits), 3)]
+        values = re.findall(r"0x([0-9a-f]{3})\b", file.read())
+    rows = [f"{int(value, 16):09b}".replace("0", ".").replace("1", "#") for value in values]
     return [rows[16 * code : 16 * code + 16] for code in range(len(rows) // 16)]
 
 

@@ -54,8 +54,7 @@ function boxLineRuns(cells, code, down) {
 // columns of ║, the glyph rows of ═, from the page's glyph table.
 async function strokes(page, code, down) {
   return page.evaluate((glyph, vertical) => {
-    const rows = Array.from({ length: 16 }, (_, y) =>
-      parseInt(window.tasvenkoGlyphs.substr(3 * (glyph * 16 + y), 3), 16));
+    const rows = window.tasvenkoGlyphs.subarray(glyph * 16, glyph * 16 + 16);
     if (vertical) return [...Array(9).keys()].filter((x) => (rows[0] >> (8 - x)) & 1);
     return [...Array(16).keys()].filter((y) => rows[y] === 0x1ff);
   }, code, down);

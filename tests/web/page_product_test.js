@@ -107,6 +107,11 @@ test('while the program loads, the grid\'s place shows a loading text; keys type
 const failures = [
   { what: 'the program\'s script missing', rules: { missing: ['tasvenko.js'] },
     says: [/tasvenko\.js, did not load/, /on the server beside index\.html/] },
+  { what: 'the program\'s WebAssembly missing', rules: { missing: ['tasvenko.wasm.js'] },
+    says: [/tasvenko\.wasm\.js, did not load/, /on the server beside index\.html/] },
+  { what: 'a WebAssembly the browser will not take', rules: { rewrite: {
+    'tasvenko.wasm.js': () => "Module.wasmBase64 = 'AGFzbQ==';\n" } },
+  says: [/could not start: ./, /blocks WebAssembly/] },
   { what: 'no WebAssembly', rules: { rewrite: {
     'index.html': (text) => text.replace('<head>', '<head><script>delete window.WebAssembly;</script>') } },
   says: [/cannot run the calculator: it has no WebAssembly/, /current Firefox, Chromium/] },
