@@ -31,10 +31,9 @@ window.createGrid = function createGrid(canvas, cursorMark) {
 
   const context = canvas.getContext('2d', { alpha: false });
   const glyphRows = window.tasvenkoGlyphs;
-  const blankGlyph = new Uint8Array(256);
-  for (let code = 0; code < 256; code++) {
-    blankGlyph[code] = glyphRows.subarray(code * glyphHeight, (code + 1) * glyphHeight).every((bits) => bits === 0) ? 1 : 0;
-  }
+  // Codes whose glyph has no pixel: 1.
+  const blankGlyph = new Uint8Array(256).fill(1);
+  for (let i = 0; i < glyphRows.length; i++) if (glyphRows[i] !== 0) blankGlyph[(i / glyphHeight) | 0] = 0;
   const littleEndian = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1;
   const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 

@@ -118,9 +118,18 @@
   }
 
   function rowText(row) {
+    const shown = characters();
     let text = '';
-    for (let c = 0; c < columns; c++) text += glyphs[grid.codes[row * columns + c]];
+    for (let c = 0; c < columns; c++) text += shown[grid.codes[row * columns + c]];
     return text.replace(/\s+$/, '');
+  }
+
+  // The character of each code, asked of the program when first needed.
+  function characters() {
+    if (glyphs.length === 0) {
+      for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
+    }
+    return glyphs;
   }
 
   // Changes: four bytes each in the program's memory (index, little-endian;
@@ -135,6 +144,8 @@
       changedRows.add(Math.floor(index / columns));
     }
     grid.paintChanged();
+    // For the page's figures: when the first complete frame stood.
+    if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
     const announced = [];
     for (const row of [...changedRows].sort((a, b) => a - b)) {
       const text = spokenText(rowText(row));
@@ -142,8 +153,6 @@
       if (text) announced.push(text);
     }
     announcer.textContent = announced.join('\n');
-    // For the page's figures: when the first complete frame stood.
-    if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
   }
 
   // The bell: a short tone, once the page has been touched (before that,
@@ -408,14 +417,15 @@
   }
 
   function start() {
-    for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
     grid.start(Array.from({ length: 16 }, (_, colour) => Module._rgbOfColour(colour)));
     const text = document.getElementById('screen-text');
     for (let r = 0; r < rows; r++) rowTexts.push(text.appendChild(document.createElement('div')));
     notice.hidden = true;
     programReady = true;
     for (const action of earlyInput.splice(0)) action();
-    keyboard.focus({ preventScroll: true });
+    // With the frame that shows the program's first screen: a focus brings the
+    // page's layout up to date, which that frame does anyway.
+    requestAnimationFrame(() => keyboard.focus({ preventScroll: true }));
   }
 
   setUpControls();
