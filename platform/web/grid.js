@@ -213,7 +213,21 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     return blankGlyph[codes[index]] === 1 || ((attributes[index] & 0x80) !== 0 && !blinkVisible);
   }
 
-  // Changes are painted together by paintChanged.
+  // Changes as the program hands them over, four bytes each from `address`
+  // in `heap` (index, little-endian; code; attribute); returns the rows they
+  // change, in order. They are painted together by paintChanged.
+  function setCells(heap, address, count) {
+    const changed = new Uint8Array(rows);
+    for (let at = address; at < address + 4 * count; at += 4) {
+      const index = heap[at] | (heap[at + 1] << 8);
+      setCell(index, heap[at + 2], heap[at + 3]);
+      changed[(index / columns) | 0] = 1;
+    }
+    const changedRows = [];
+    for (let row = 0; row < rows; row++) if (changed[row]) changedRows.push(row);
+    return changedRows;
+  }
+
   function setCell(index, code, attribute) {
     blinkingCells += ((attribute & 0x80) !== 0) - ((attributes[index] & 0x80) !== 0);
     codes[index] = code;
@@ -306,7 +320,7 @@ window.createGrid = function createGrid(canvas, cursorMark) {
       placeCursor();
     },
     fit,
-    setCell,
+    setCells,
     paintChanged,
     showCursor,
     cursor: () => ({ row: cursor.row, column: cursor.column, visible: cursor.visible,

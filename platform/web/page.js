@@ -132,22 +132,14 @@
     return glyphs;
   }
 
-  // Changes: four bytes each in the program's memory (index, little-endian;
-  // code; attribute), as PageDisplay hands them over.
+  // Changes in the program's memory, as PageDisplay hands them over.
   function drawCells(address, count) {
-    const heap = Module.HEAPU8;
-    const changedRows = new Set();
-    for (let i = 0; i < count; i++) {
-      const at = address + 4 * i;
-      const index = heap[at] | (heap[at + 1] << 8);
-      grid.setCell(index, heap[at + 2], heap[at + 3]);
-      changedRows.add(Math.floor(index / columns));
-    }
+    const changedRows = grid.setCells(Module.HEAPU8, address, count);
     grid.paintChanged();
     // For the page's figures: when the first complete frame stood.
     if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
     const announced = [];
-    for (const row of [...changedRows].sort((a, b) => a - b)) {
+    for (const row of changedRows) {
       const text = spokenText(rowText(row));
       rowTexts[row].textContent = text;
       if (text) announced.push(text);
