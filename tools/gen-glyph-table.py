@@ -64,10 +64,11 @@ def notices(font_file, copyright_text):
     return (
         "Notices for the tasvenko page\n"
         "=============================\n\n"
-        f'The grid\'s glyphs (glyphs.js) are the font "{FONT_NAME}", a Modified\n'
-        f"Version of Terminus Font ({os.path.basename(font_file)}): its glyphs for\n"
-        "the characters of code page 437 in cells of 9 by 16 pixels. It is\n"
-        "distributed under the SIL Open Font License, Version 1.1, as below.\n\n"
+        "The grid's glyphs (the glyph table in index.html) are the font\n"
+        f'"{FONT_NAME}", a Modified Version of Terminus Font\n'
+        f"({os.path.basename(font_file)}): its glyphs for the characters of code\n"
+        "page 437 in cells of 9 by 16 pixels. It is distributed under the SIL\n"
+        "Open Font License, Version 1.1, as below.\n\n"
         "----------------------------------------------------------------------\n\n" + licence
     )
 

@@ -49,15 +49,14 @@ target_link_options(cp437_characters PRIVATE -sSINGLE_FILE -sENVIRONMENT=node)
 # The font's notices are made in a folder of their own, to become a part of
 # the page's NOTICES.txt (below).
 set(glyph_font_dir ${CMAKE_BINARY_DIR}/glyph-font)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/glyphs.js ${glyph_font_dir}/NOTICES.txt
+set(glyph_table ${glyph_font_dir}/glyphs.js)
+add_custom_command(OUTPUT ${glyph_table} ${glyph_font_dir}/NOTICES.txt
   COMMAND ${CMAKE_COMMAND} -E make_directory ${glyph_font_dir}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} ${glyph_font_dir}
     -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>
-  COMMAND ${CMAKE_COMMAND} -E copy ${glyph_font_dir}/glyphs.js ${CMAKE_BINARY_DIR}/glyphs.js
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/gen-glyph-table.py ${CMAKE_SOURCE_DIR}/tools/pcf_font.py
     ${TASVENKO_GLYPH_FONT} ${TASVENKO_GLYPH_FONT_COPYRIGHT} cp437_characters)
-list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/glyphs.js)
 list(APPEND TASVENKO_NOTICE_PARTS ${glyph_font_dir}/NOTICES.txt)
 
 # The program's WebAssembly goes to the page as base64 in a script
@@ -69,21 +68,26 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
   DEPENDS tasvenko ${CMAKE_SOURCE_DIR}/tools/wasm-as-script)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/tasvenko.wasm.js)
 
-# The page's own files, copied beside the program whenever they change.
-set(TASVENKO_PAGE_FILES index.html page.css grid.js page.js)
-foreach(file ${TASVENKO_PAGE_FILES})
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/${file} ${CMAKE_BINARY_DIR}/${file}
-    DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/${file})
-  list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/${file})
-endforeach()
+# index.html with the page's style and scripts put in (inline_page.cmake),
+# made again whenever one of them changes.
+set(page_parts ${CMAKE_SOURCE_DIR}/platform/web/page.css ${glyph_table}
+  ${CMAKE_SOURCE_DIR}/platform/web/grid.js ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+string(REPLACE ";" "|" page_parts_list "${page_parts}")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/index.html
+          -DOUTPUT=${CMAKE_BINARY_DIR}/index.html -DPARTS=${page_parts_list}
+          -P ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${page_parts}
+          ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake
+  VERBATIM)
+list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/index.html)
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})
 
 # The glyph table against its font, with the program's own code page.
 if(TASVENKO_TESTS)
   add_test(NAME glyph_table
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/web/glyph_table_test.py
-      ${CMAKE_BINARY_DIR}/glyphs.js ${TASVENKO_GLYPH_FONT}
+      ${glyph_table} ${TASVENKO_GLYPH_FONT}
       -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:cp437_characters>)
 endif()
 
