@@ -26,7 +26,9 @@ const pictures = [
   try {
     fs.mkdirSync(outputFolder, { recursive: true });
     for (const picture of pictures) {
-      const page = await openPage(session, { width: 720, height: 480 });
+      // Room under the grid for the page's controls, which take three lines
+      // at this width.
+      const page = await openPage(session, { width: 720, height: 560 });
       await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
       await pressKeys(page, picture.keys);
       await page.waitForFunction(() => window.tasvenko.cursor().visible ===
