@@ -158,13 +158,13 @@ window.createGrid = function createGrid(canvas, cursorMark) {
       dirtyLast[row] = -1;
       const top = edgeY[row * glyphHeight];
       const height = edgeY[(row + 1) * glyphHeight] - top;
+      const rowStart = row * columns;
       for (let column = first; column <= last;) {
-        const index = row * columns + column;
-        const blank = blankCell(index);
-        const background = (attributes[index] >> 4) & 7;
+        const blank = blankCell(rowStart + column);
+        const background = backgroundOf(rowStart + column);
         let end = column;
-        while (end < last && blankCell(index + end + 1 - column) === blank &&
-          (!blank || ((attributes[index + end + 1 - column] >> 4) & 7) === background)) end++;
+        while (end < last && blankCell(rowStart + end + 1) === blank &&
+          (!blank || backgroundOf(rowStart + end + 1) === background)) end++;
         const left = edgeX[column * glyphWidth];
         const width = edgeX[(end + 1) * glyphWidth] - left;
         if (blank) {
@@ -185,7 +185,7 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     const index = row * columns + column;
     const attribute = attributes[index];
     const foreground = pixels[attribute & 15];
-    const background = pixels[(attribute >> 4) & 7];
+    const background = pixels[backgroundOf(index)];
     const glyph = codes[index] * glyphHeight;
     const left = edgeX[column * glyphWidth];
     const right = edgeX[(column + 1) * glyphWidth];
@@ -211,6 +211,11 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   // blinking cell while it is off.
   function blankCell(index) {
     return blankGlyph[codes[index]] === 1 || ((attributes[index] & 0x80) !== 0 && !blinkVisible);
+  }
+
+  // The colour behind a cell's glyph, 0 to 7.
+  function backgroundOf(index) {
+    return (attributes[index] >> 4) & 7;
   }
 
   // Changes as the program hands them over, four bytes each from `address`
@@ -310,9 +315,8 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     columns,
     codes,
     attributes,
-    // The 16 colours, 0xRRGGBB each.
-    // Every cell is painted with the program's first changes, which come
-    // right after.
+    // The 16 colours, 0xRRGGBB each. Every cell is painted with the program's
+    // first changes, which come right after.
     start(colours) {
       palette = colours.map((rgb) => '#' + rgb.toString(16).padStart(6, '0'));
       pixels = Uint32Array.from(colours, pixelOf);

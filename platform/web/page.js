@@ -33,7 +33,7 @@
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const rowTexts = [];
 
-  const glyphs = [];
+  const characterOfCode = [];
   let programReady = false;
   let exitStatus = null;
   let bellCount = 0;
@@ -126,10 +126,12 @@
 
   // The character of each code, asked of the program when first needed.
   function characters() {
-    if (glyphs.length === 0) {
-      for (let code = 0; code < 256; code++) glyphs.push(String.fromCodePoint(Module._glyphOfCode(code)));
+    if (characterOfCode.length === 0) {
+      for (let code = 0; code < 256; code++) {
+        characterOfCode.push(String.fromCodePoint(Module._glyphOfCode(code)));
+      }
     }
-    return glyphs;
+    return characterOfCode;
   }
 
   // Changes in the program's memory, as PageDisplay hands them over.

@@ -21,7 +21,6 @@ bool isFile(const std::string& path) {
     return access(path.c_str(), R_OK) == 0;
 }
 
-// The first `command` on PATH, or "" when there is none.
 // The major version a command's first line tells in the scanf `format`
 // ("wine-%d"), 0 if it tells none.
 int majorVersion(const std::string& command, const char* format) {
@@ -33,6 +32,13 @@ int majorVersion(const std::string& command, const char* format) {
     return major;
 }
 
+// A launcher's shortfalls with one more, which a later release of its tool has.
+std::vector<Shortfall> withOneMore(std::vector<Shortfall> shortfalls, Shortfall more) {
+    shortfalls.push_back(std::move(more));
+    return shortfalls;
+}
+
+// The first `command` on PATH, or "" when there is none.
 std::string onPath(const std::string& command) {
     const std::string path = environmentVariable("PATH");
     for (std::size_t from = 0; from <= path.size();) {
@@ -125,12 +131,9 @@ class WineLauncher : public Launcher {
              "Wine's console draws by its own rules whatever TERM, COLORTERM and the locale say"},
             {Shown::realTimeSignals, "a Windows program has no POSIX signals: Wine takes them"},
         };
-        static const std::vector<Shortfall> wineFrom10 = [] {
-            std::vector<Shortfall> all = wine;
-            all.push_back({Shown::controlBytesAsKeys,
-                           "Wine 10's console makes a break of one of the control bytes it reads"});
-            return all;
-        }();
+        static const std::vector<Shortfall> wineFrom10 = withOneMore(
+            wine, {Shown::controlBytesAsKeys,
+                   "Wine 10's console makes a break of one of the control bytes it reads"});
         return wineMajorVersion() >= 10 ? wineFrom10 : wine;
     }
 
@@ -182,17 +185,20 @@ class QemuLauncher : public Launcher {
              "dies itself on a SIGRTMIN sent to it and renumbers signals 62 to 64 on the way in"},
         };
         // Seen with Debian 13's qemu 10, not with Debian 12's 7.2.
-        static const std::vector<Shortfall> qemuAfter7 = [] {
-            std::vector<Shortfall> all = qemu;
-            all.push_back({Shown::abortFromOutside,
-                           "qemu-user after 7.2 ends itself on a SIGABRT sent to it, running no "
-                           "handler of the program"});
-            return all;
-        }();
-        return majorVersion(qemu_ + " --version", "%*s version %d") > 7 ? qemuAfter7 : qemu;
+        static const std::vector<Shortfall> qemuAfter7 = withOneMore(
+            qemu, {Shown::abortFromOutside,
+                   "qemu-user after 7.2 ends itself on a SIGABRT sent to it, running no "
+                   "handler of the program"});
+        return qemuMajorVersion() > 7 ? qemuAfter7 : qemu;
     }
 
   private:
+    // Asked of the emulator once, the first time a test wants it.
+    int qemuMajorVersion() const {
+        if (qemuMajor_ < 0) qemuMajor_ = majorVersion(qemu_ + " --version", "%*s version %d");
+        return qemuMajor_;
+    }
+
     // TASVENKO_AARCH64_PROGRAM and the like.
     std::string setting() const {
         std::string name = "TASVENKO_";
@@ -206,6 +212,7 @@ class QemuLauncher : public Launcher {
 
     std::string cpu_;
     std::string qemu_;
+    mutable int qemuMajor_ = -1;
 };
 
 const std::vector<const Launcher*>& launchers() {
