@@ -168,8 +168,14 @@ async function openPage(session, viewport = { width: 1000, height: 640 },
   if (!waitForProgram) {
     // Until the page's own script has run: it takes keys from then on, while
     // the program's script, which the document's load waits for, may still
-    // be on its way.
-    page.goto(url).catch(() => {});
+    // be on its way. WebDriver's navigation returns only once the page has
+    // loaded, and a script sent before would run in the page before it.
+    const loading = page.goto(url);
+    if (session.engine === 'webkit') {
+      await loading;
+      return page;
+    }
+    loading.catch(() => {});
     await page.waitForFunction(() => window.tasvenko !== undefined, { timeout: 10000 });
     return page;
   }
