@@ -89,8 +89,11 @@ $(addprefix test-cpu-,$(CPUS)): test-cpu-%: deps-cpu-%
 	$(if $(filter $*,$(E2E_CPUS)),$(CTEST) --preset qemu-$*)
 $(addprefix test-cpu-,$(E2E_CPUS)): build-test/CMakeCache.txt
 
+# The Windows program is measured under Wine where MinGW-w64 and Wine are there.
 bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
+	if command -v wine >/dev/null 2>&1 && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then \
+	  $(CMAKE) --preset windows && $(CMAKE) --build --preset windows --target tasvenko; fi
 	./tools/run-bench build-bench build-web
 
 # The browser page in build-web/: index.html, the page's scripts and style, the
