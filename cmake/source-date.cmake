@@ -17,3 +17,8 @@ endif()
 if(NOT TASVENKO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH is not a number of seconds: ${TASVENKO_SOURCE_DATE_EPOCH}")
 endif()
+# Run as a script, it prints the time (tools/release):
+# cmake -DCMAKE_SOURCE_DIR=TREE -P cmake/source-date.cmake
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  message(NOTICE "${TASVENKO_SOURCE_DATE_EPOCH}")
+endif()
