@@ -96,11 +96,12 @@ class ReleaseTools(unittest.TestCase):
             if [ "$1" = --preset ]; then
               folder=build-release/${{2#release-}}
               mkdir -p "$folder"
-              [ -f "$folder/CMakeCache.txt" ] ||
-                echo "CMAKE_CXX_COMPILER:FILEPATH={self.compiler}" >"$folder/CMakeCache.txt"
+              echo "CMAKE_CXX_COMPILER:FILEPATH=${{FAKE_CXX:-{self.compiler}}}" >"$folder/CMakeCache.txt"
             else
               folder=build-release/${{3#release-}}
-              [ -f "$folder/program" ] || dpkg-query -W -f '${{Version}}' libc6-dev >"$folder/program"
+              [ -f "$folder/program" ] ||
+                echo "$(dpkg-query -W -f '${{Version}}' libc6-dev) $(sed 's/.*=//' "$folder/CMakeCache.txt")" \
+                  >"$folder/program"
             fi
             """), mode=0o755)
         return tree, dict(self.env, CMAKE=fake_cmake)
@@ -109,23 +110,28 @@ class ReleaseTools(unittest.TestCase):
         result = self.run_tool(os.path.join(tree, "tools/release-flavour"), "x86_64", "1.0.0", cwd=tree, env=env)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         with open(os.path.join(tree, "build-release/x86_64/program")) as program:
-            return program.read(), result.stdout
+            return program.read().strip(), result.stdout
 
-    def test_a_folder_is_made_anew_when_a_package_it_recorded_changes_version(self):
+    def test_a_folder_is_made_anew_when_a_package_it_recorded_changes(self):
         tree, env = self.make_flavour_tree()
-        self.assertEqual(self.build_flavour(tree, env)[0], "2.36-9+deb12u9")
+        self.assertEqual(self.build_flavour(tree, env)[0], f"2.36-9+deb12u9 {self.compiler}")
         program = os.path.join(tree, "build-release/x86_64/program")
         built = os.stat(program).st_ino
         # Nothing changed: the folder and its program are kept.
-        self.assertEqual(self.build_flavour(tree, env), ("2.36-9+deb12u9", ""))
+        self.assertEqual(self.build_flavour(tree, env), (f"2.36-9+deb12u9 {self.compiler}", ""))
         self.assertEqual(os.stat(program).st_ino, built)
         # The C library moved by one point release: the program is linked anew.
         self.set_libc_version("2.36-9+deb12u10")
         linked, said = self.build_flavour(tree, env)
-        self.assertEqual(linked, "2.36-9+deb12u10")
+        self.assertEqual(linked, f"2.36-9+deb12u10 {self.compiler}")
         self.assertIn("build-release/x86_64 made anew", said)
         self.assertIn("was libc6-dev (= 2.36-9+deb12u9)", said)
         self.assertIn("now libc6-dev (= 2.36-9+deb12u10)", said)
+        # The configuration found another compiler, in no package.
+        other = self.write("bin/other-g++", "#!/bin/sh\necho 'other-g++ 1'\n", mode=0o755)
+        linked, said = self.build_flavour(tree, dict(env, FAKE_CXX=other))
+        self.assertEqual(linked, f"2.36-9+deb12u10 {other}")
+        self.assertIn(f"now {other}: other-g++ 1", said)
         # A folder from before packages were recorded is made anew too.
         os.remove(os.path.join(tree, "build-release/x86_64/packages"))
         self.assertIn("does not say which packages built it", self.build_flavour(tree, env)[1])
