@@ -84,9 +84,10 @@ class ReleaseTools(unittest.TestCase):
         ])
 
     def make_flavour_tree(self):
-        """A tree with the flavour script and a cmake stand-in whose build, like
-        an incremental one, keeps a program already built; the program says
-        which C library it was linked with."""
+        """A tree with the flavour script and a cmake stand-in that, as with a
+        toolchain file, names the compiler in CMakeFiles/ and other tools in the
+        cache; its build, like an incremental one, keeps a program already
+        built, which says which C library and compiler made it."""
         tree = os.path.join(self.tmp, "tree")
         os.makedirs(os.path.join(tree, "tools"))
         for tool in ("release-flavour", "release-packages", "release-lintian"):
@@ -95,13 +96,14 @@ class ReleaseTools(unittest.TestCase):
             #!/bin/sh
             if [ "$1" = --preset ]; then
               folder=build-release/${{2#release-}}
-              mkdir -p "$folder"
-              echo "CMAKE_CXX_COMPILER:FILEPATH=${{FAKE_CXX:-{self.compiler}}}" >"$folder/CMakeCache.txt"
+              mkdir -p "$folder/CMakeFiles/3.25.1"
+              echo "CMAKE_MAKE_PROGRAM:FILEPATH={self.outside}" >"$folder/CMakeCache.txt"
+              compiler=${{FAKE_CXX:-{self.compiler}}}
+              echo "set(CMAKE_CXX_COMPILER '$compiler')" | tr "'" '"' >"$folder/CMakeFiles/3.25.1/CMakeCXXCompiler.cmake"
             else
               folder=build-release/${{3#release-}}
-              [ -f "$folder/program" ] ||
-                echo "$(dpkg-query -W -f '${{Version}}' libc6-dev) $(sed 's/.*=//' "$folder/CMakeCache.txt")" \
-                  >"$folder/program"
+              compiler=$(cut -d'"' -f2 "$folder/CMakeFiles/3.25.1/CMakeCXXCompiler.cmake")
+              [ -f "$folder/program" ] || echo "$(dpkg-query -W -f '${{Version}}' libc6-dev) $compiler" >"$folder/program"
             fi
             """), mode=0o755)
         return tree, dict(self.env, CMAKE=fake_cmake)
@@ -115,6 +117,8 @@ class ReleaseTools(unittest.TestCase):
     def test_a_folder_is_made_anew_when_a_package_it_recorded_changes(self):
         tree, env = self.make_flavour_tree()
         self.assertEqual(self.build_flavour(tree, env)[0], f"2.36-9+deb12u9 {self.compiler}")
+        with open(os.path.join(tree, "build-release/x86_64/packages")) as recorded:
+            self.assertIn(f"{self.outside}: outside-tool 4.5\n", recorded.read())
         program = os.path.join(tree, "build-release/x86_64/program")
         built = os.stat(program).st_ino
         # Nothing changed: the folder and its program are kept.
