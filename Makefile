@@ -130,16 +130,21 @@ install: all
 deb: deps-deb
 	$(CMAKE) --workflow --preset deb
 
-# Every download in dist/ with its SHA256SUMS (tools/release says which).
+# Every download in dist/ with its build-info file and SHA256SUMS (tools/release
+# says which). The flavours build side by side in JOBS jobs, or in a parent
+# make's jobserver, which "+" passes on.
 release: deps-release
-	./tools/release dist
+	+./tools/release dist
 
 # make release twice, the second time from a copy of the tree elsewhere, and
 # every file of the two compared (tools/release-check).
 release-check: deps-release
-	./tools/release-check
+	+./tools/release-check
 
-test-release: release-check
+# The release tools against a package database of their own, then the check.
+test-release: deps-release
+	python3 tests/scripts/release_tools_test.py
+	+./tools/release-check
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
