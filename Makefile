@@ -162,9 +162,9 @@ deps-fuzz:
 deps-deb:
 	@./tools/ensure-packages cmake make c++ dpkg
 deps-release:
-	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font
+	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font pillow
 deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node python3 terminus-font
+	@./tools/ensure-packages cmake make emscripten node python3 terminus-font pillow
 deps-web:
 	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
