@@ -153,29 +153,29 @@ clean:
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
 deps-build:
-	@./tools/ensure-packages cmake make c++
+	@./tools/ensure-packages cmake make c++ fast-float
 deps-test:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format fast-float
 deps-libcxx:
-	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm
+	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm fast-float
 deps-windows:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip fast-float
 # build-windows is configured once, with its tests, for the download too.
 deps-mingw:
-	@./tools/ensure-packages cmake make mingw gtest-source python3 zip
+	@./tools/ensure-packages cmake make mingw gtest-source python3 zip fast-float
 deps-bench:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3 fast-float
 deps-fuzz:
-	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm
+	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm fast-float
 deps-deb:
-	@./tools/ensure-packages cmake make c++ dpkg
+	@./tools/ensure-packages cmake make c++ dpkg fast-float
 deps-release:
-	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font
+	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font pillow fast-float
 deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node python3 terminus-font
+	@./tools/ensure-packages cmake make emscripten node python3 terminus-font pillow fast-float
 deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font fast-float
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
-	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user $(if $(filter $*,$(E2E_CPUS)),c++ pkg-config gtest vterm)
+	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user fast-float $(if $(filter $*,$(E2E_CPUS)),c++ pkg-config gtest vterm)
 deps-lint:
-	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format fast-float
