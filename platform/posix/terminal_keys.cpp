@@ -21,7 +21,11 @@ bool readableNow(int fd) {
 }  // namespace
 
 TerminalKeys::TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8)
-    : terminal_(terminal), signals_(signals), decoder_(terminal.eraseCharacter(), utf8) {}
+    : terminal_(terminal),
+      signals_(signals),
+      decoder_(terminal.eraseCharacter(), utf8),
+      // Default-initialised: see bytes_.
+      bytes_(new std::uint8_t[bufferSize]) {}
 
 Key TerminalKeys::readKey() {
     for (;;) {
@@ -62,7 +66,7 @@ void TerminalKeys::waitForBytes() {
 }
 
 bool TerminalKeys::readAvailable() {
-    const ssize_t n = ::read(terminal_.fd(), bytes_.data(), bytes_.size());
+    const ssize_t n = ::read(terminal_.fd(), bytes_.get(), bufferSize);
     next_ = 0;
     count_ = n > 0 ? static_cast<std::size_t>(n) : 0;
     // 0 and EIO: the terminal hung up. EAGAIN: the byte was taken meanwhile.

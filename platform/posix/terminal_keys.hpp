@@ -5,8 +5,9 @@
 // with no time-out; only a partial escape sequence bounds it, so that a lone
 // Esc becomes a key.
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "console/io/console.hpp"
@@ -34,9 +35,11 @@ class TerminalKeys : public KeySource {
     SignalResponse& signals_;
     KeyDecoder decoder_;
     // Larger than the terminal's input queue, so one read takes all that waits.
-    // Not zeroed: only what read() put there is looked at, and 64 KiB of zeros
-    // would cost every start 16 pages.
-    std::array<std::uint8_t, 65536> bytes_;
+    // On the heap, so that the program runs on a small stack; not zeroed: only
+    // what read() put there is looked at, and 64 KiB of zeros would cost every
+    // start 16 pages.
+    static constexpr std::size_t bufferSize = 65536;
+    std::unique_ptr<std::uint8_t[]> bytes_;
     std::size_t count_ = 0;  // bytes_[next_] to bytes_[count_ - 1]: read, not yet decoded
     std::size_t next_ = 0;
 };
