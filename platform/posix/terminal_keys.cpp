@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace tasvenko {
 namespace {
@@ -20,10 +21,12 @@ bool readableNow(int fd) {
 
 }  // namespace
 
-TerminalKeys::TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8)
+TerminalKeys::TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8,
+                           MonotonicClock clock)
     : terminal_(terminal),
       signals_(signals),
       decoder_(terminal.eraseCharacter(), utf8),
+      clock_(std::move(clock)),
       // Default-initialised: see bytes_.
       bytes_(new std::uint8_t[bufferSize]) {}
 
@@ -38,8 +41,18 @@ std::optional<Key> TerminalKeys::decodeNext() {
     for (;;) {
         if (auto key = decoder_.next()) return key;
         if (next_ == count_) return std::nullopt;
+        const bool wasAwaiting = decoder_.awaitingMore();
         decoder_.add(bytes_[next_++]);
+        if (!wasAwaiting && decoder_.awaitingMore()) {
+            escapeDeadline_ = clock_() + std::chrono::milliseconds(escapeTimeoutMilliseconds);
+        }
     }
+}
+
+int TerminalKeys::escapeMillisecondsLeft() const {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(escapeDeadline_ - clock_()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void TerminalKeys::waitForBytes() {
@@ -47,8 +60,17 @@ void TerminalKeys::waitForBytes() {
         if (const auto size = signals_.respond()) reportWindowChange(*size);
         return;
     }
+    int timeout = -1;
+    if (decoder_.awaitingMore()) {
+        timeout = escapeMillisecondsLeft();
+        // Past the deadline only bytes already there may still join the
+        // sequence; a signal waiting in the pipe is answered at the next wait.
+        if (timeout == 0 && !readableNow(terminal_.fd())) {
+            decoder_.timeout();
+            return;
+        }
+    }
     pollfd pollers[2] = {{terminal_.fd(), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    const int timeout = decoder_.awaitingMore() ? escapeTimeoutMilliseconds : -1;
     int ready = ::poll(pollers, 2, timeout);
     if (ready < 0 && errno == EINTR) return;  // the signal is in the pipe for the next pass
     // A wait that fails for any other reason would fail again on every pass.

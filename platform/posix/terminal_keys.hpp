@@ -5,8 +5,10 @@
 // with no time-out; only a partial escape sequence bounds it, so that a lone
 // Esc becomes a key.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,9 +19,13 @@
 
 namespace tasvenko {
 
+// A monotonic clock; tests script one.
+using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+
 class TerminalKeys : public KeySource {
   public:
-    TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8);
+    TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8,
+                 MonotonicClock clock = std::chrono::steady_clock::now);
 
     Key readKey() override;
     bool keyWaiting() override;
@@ -30,10 +36,15 @@ class TerminalKeys : public KeySource {
     // Waits for bytes (or the escape time-out) and acts on signals meanwhile.
     void waitForBytes();
     bool readAvailable();  // false when nothing came
+    // The milliseconds left until the escape deadline, 0 once it passed.
+    int escapeMillisecondsLeft() const;
 
     Terminal& terminal_;
     SignalResponse& signals_;
     KeyDecoder decoder_;
+    MonotonicClock clock_;
+    // When the decoder's unfinished sequence is decided without more bytes.
+    std::chrono::steady_clock::time_point escapeDeadline_{};
     // Larger than the terminal's input queue, so one read takes all that waits.
     // On the heap, so that the program runs on a small stack; not zeroed: only
     // what read() put there is looked at, and 64 KiB of zeros would cost every

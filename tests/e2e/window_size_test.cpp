@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "support/headless_run.hpp"
 #include "support/pty/launcher.hpp"
 
@@ -106,6 +110,51 @@ TEST(WindowSize, TerminalWithoutASizeIsTakenAs80x25) {
     LaunchedRun run(options);
     const TextScreen title = runHeadless(KeyScript(), 0).shown;
     EXPECT_TRUE(run.waitForFrame(title)) << run.missing(title);
+}
+
+// SIGWINCH sent to the program every 16 ms while it lives, as while a
+// window edge is being dragged.
+class ResizeStorm {
+  public:
+    explicit ResizeStorm(pid_t program)
+        : sender_([this, program] {
+              while (!stopped_) {
+                  ::kill(program, SIGWINCH);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(16));
+              }
+          }) {}
+    ~ResizeStorm() {
+        stopped_ = true;
+        sender_.join();
+    }
+    ResizeStorm(const ResizeStorm&) = delete;
+    ResizeStorm& operator=(const ResizeStorm&) = delete;
+
+  private:
+    std::atomic<bool> stopped_{false};
+    std::thread sender_;
+};
+
+TEST(WindowSize, EscDuringAResizeStormIsALoneEscNotAnAltCombination) {
+    SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
+    LaunchedRun run;
+    const KeyScript before = KeyScript().enter().line("1").type("123");
+    run.play(before, 0, before.keys().size());
+    const TextScreen typed = runHeadless(before, before.keys().size()).shown;
+    ASSERT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
+    {
+        ResizeStorm storm(run.session.pid());
+        run.type("\x1b");
+        // 300 ms for the Esc, the program's redraws read meanwhile.
+        run.session.waitQuiet(300, 300);
+        run.type("9");
+        run.session.waitQuiet(100, 100);
+    }
+    // Esc erased the entry, and the 9 is typed into it.
+    const KeyScript after = KeyScript().enter().line("1").type("123").escape().type("9");
+    const TextScreen erased = runHeadless(after, after.keys().size()).shown;
+    EXPECT_TRUE(run.waitForFrame(erased)) << run.missing(erased);
+    EXPECT_EQ(run.session.output.find('\a'), std::string::npos) << "a beep";
 }
 
 TEST(WindowSize, AStormOfWindowSignalsLosesNoKey) {
