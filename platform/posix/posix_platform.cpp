@@ -80,6 +80,7 @@ void PosixPlatform::finish() {
     if (!signals_.terminated()) {
         try {
             console_.present();
+            if (terminalDisplay_) terminalDisplay_->finish();
         } catch (const ForcedEnd&) {
         }
     }

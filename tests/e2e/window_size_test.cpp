@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "support/headless_run.hpp"
 #include "support/pty/launcher.hpp"
+#include "support/pty/restore_check.hpp"
 
 namespace tasvenko::testing {
 namespace {
@@ -102,6 +104,61 @@ TEST(WindowSize, StartedTooSmallShowsTheNoticeUntilTheWindowFits) {
     resizeBoth(run, 25, 80);
     const TextScreen title = runHeadless(KeyScript(), 0).shown;
     EXPECT_TRUE(run.waitForFrame(title)) << run.missing(title);
+}
+
+// The rows of a window with their trailing blanks cut, one line each.
+std::string trimmedRows(const VtermScreen& screen) {
+    std::string rows;
+    for (int row = 1; row <= screen.rows(); ++row) {
+        std::string text = screen.rowText(row);
+        text.erase(text.find_last_not_of(' ') + 1);
+        rows += text + "\n";
+    }
+    return rows;
+}
+
+// The end in a window too small for the screen: the notice names a stop and
+// the key that ends the program; then the terminal is erased, with the stop's
+// line alone on the first row, and the shell's prompt starts on a clean line.
+TEST(WindowSize, InASmallWindowTheEndLeavesTheStopsLineAndACleanLine) {
+    const std::string overflow = "Overflow in module TASVENKO at address [0-9A-F]{4}:[0-9A-F]{4}";
+    const std::regex stopNotice(
+        "tasvenko needs a terminal of at least 80x25; this one is\n"
+        "60x20\\.\n\n" +
+        overflow + "\nHit any key to return to system\n\n{15}");
+    struct Case {
+        const char* name;
+        const char* keys;
+        int status;
+        bool stopped;
+    };
+    // 1e99 is too large for the first quantity of screen 1.
+    const Case cases[] = {{"a stop", "\r1\r1e99\r", 255, true}, {"the exit", "\r10\r", 0, false}};
+    for (const Case& end : cases) {
+        SCOPED_TRACE(end.name);
+        LaunchedRun run(terminalOfSize(20, 60));
+        run.type(end.keys);
+        if (end.stopped) {
+            EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
+                return std::regex_match(trimmedRows(screen), stopNotice);
+            })) << trimmedRows(run.vterm);
+            EXPECT_TRUE(run.session.alive()) << "a key ends the program, not the stop";
+            run.type("x");
+        }
+        EXPECT_EQ(run.exitStatus(), end.status);
+        const std::string rows = trimmedRows(run.vterm);
+        if (end.stopped) {
+            EXPECT_TRUE(std::regex_match(rows, std::regex(overflow + "\n{20}"))) << rows;
+            EXPECT_EQ(run.vterm.cursorRow(), 2);
+        } else {
+            EXPECT_EQ(rows, std::string(20, '\n'));
+            EXPECT_EQ(run.vterm.cursorRow(), 1);
+        }
+        EXPECT_EQ(run.vterm.cursorColumn(), 1);
+        EXPECT_TRUE(run.vterm.cursorVisible());
+        SKIP_UNLESS_SHOWN(Shown::programOutput);
+        EXPECT_EQ(restoreDifferences(run), "");
+    }
 }
 
 TEST(WindowSize, TerminalWithoutASizeIsTakenAs80x25) {
