@@ -68,6 +68,10 @@ class Display {
         (void)line;
         (void)keyAwaited;
     }
+    // The program ends, after its last frame. A display that shows a notice
+    // in place of the screen erases it, leaving the stop's line, if any, alone
+    // on the first line, so that what runs next starts on a clean line.
+    virtual void finish() {}
 };
 
 struct ConsoleStreams {
@@ -92,6 +96,11 @@ class Console : private BeepListener, private WindowListener {
     void pause(std::chrono::milliseconds duration) { keys_.pause(duration); }
     // Sends the frame now (before the program ends).
     void present() { display_.present(screen); }
+    // The last frame, then the display's end (see Display::finish).
+    void finish() {
+        display_.present(screen);
+        display_.finish();
+    }
     // Tells the display that the program stopped (see Display::stopShown).
     void stopShown(std::string_view line, bool keyAwaited) { display_.stopShown(line, keyAwaited); }
 

@@ -79,8 +79,7 @@ void PosixPlatform::finish() {
     // one that ends the program ends this wait too.
     if (!signals_.terminated()) {
         try {
-            console_.present();
-            if (terminalDisplay_) terminalDisplay_->finish();
+            console_.finish();
         } catch (const ForcedEnd&) {
         }
     }

@@ -19,8 +19,8 @@ class TerminalDisplay : public Display {
     void bell() override;
     void windowChanged(WindowSize size) override;
     void stopShown(std::string_view line, bool keyAwaited) override;
-    // The end, after the last frame (see Renderer::finish).
-    void finish();
+    // See Renderer::finish.
+    void finish() override;
 
   private:
     TerminalOutput& output_;

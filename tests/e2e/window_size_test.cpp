@@ -156,8 +156,9 @@ TEST(WindowSize, InASmallWindowTheEndLeavesTheStopsLineAndACleanLine) {
         }
         EXPECT_EQ(run.vterm.cursorColumn(), 1);
         EXPECT_TRUE(run.vterm.cursorVisible());
-        SKIP_UNLESS_SHOWN(Shown::programOutput);
-        EXPECT_EQ(restoreDifferences(run), "");
+        if (!launcher().cannotShow(Shown::programOutput)) {
+            EXPECT_EQ(restoreDifferences(run), "");
+        }
     }
 }
 
