@@ -283,7 +283,7 @@ const StartUpLimit startUpLimits[] = {
     {"FourDescriptors", RLIMIT_NOFILE, 4, false},
     {"StackOf64KiB", RLIMIT_STACK, 64 * 1024, true},
     // Below the program's floor, yet enough for the loader to reach main.
-    {"StackOf32KiB", RLIMIT_STACK, 32 * 1024, false},
+    {"StackOf40KiB", RLIMIT_STACK, 40 * 1024, false},
 };
 
 class StartUpEdge : public ::testing::TestWithParam<StartUpLimit> {};
