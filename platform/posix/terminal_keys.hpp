@@ -19,6 +19,10 @@
 
 namespace tasvenko {
 
+// How often a wait looks at a window whose changes are not signalled: soon
+// enough that a resize is redrawn before the person lets go of the edge.
+inline constexpr int windowLookMilliseconds = 250;
+
 // A monotonic clock; tests script one.
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
@@ -38,6 +42,12 @@ class TerminalKeys : public KeySource {
     bool readAvailable();  // false when nothing came
     // The milliseconds left until the escape deadline, 0 once it passed.
     int escapeMillisecondsLeft() const;
+    // How long the next wait may block (-1: until something comes), with
+    // `escapeLeft` the milliseconds left for an unfinished sequence (-1: none).
+    int waitLimit(int escapeLeft) const;
+    void lookAtTheWindow();
+    // A size to draw at, from a signal or a look at the window.
+    void report(std::optional<WindowSize> size);
 
     Terminal& terminal_;
     SignalResponse& signals_;
@@ -45,6 +55,7 @@ class TerminalKeys : public KeySource {
     MonotonicClock clock_;
     // When the decoder's unfinished sequence is decided without more bytes.
     std::chrono::steady_clock::time_point escapeDeadline_{};
+    WindowSize shownSize_;  // the size last reported (or found at the start)
     // Larger than the terminal's input queue, so one read takes all that waits.
     // On the heap, so that the program runs on a small stack; not zeroed: only
     // what read() put there is looked at, and 64 KiB of zeros would cost every
