@@ -130,12 +130,11 @@ class OtherTerminal {
         });
     }
 
+    VtermScreen vterm;
+
   private:
     PtyPair pty_;
     termios initial_;
-
-  public:
-    VtermScreen vterm;
 };
 
 const TextScreen& titleFrame() {
