@@ -160,12 +160,15 @@ window.createView = function createView(grid, elements) {
     showWhole = !showWhole;
     layout();
   });
+  // The visual viewport alone changed (a keyboard over the page, a pinch):
+  // the grid keeps its size. A window resized tells its own resize.
+  const visualChange = () => {
+    placeTouchKeys();
+    follow();
+  };
   if (window.visualViewport) {
-    window.visualViewport.addEventListener('resize', layout);
-    window.visualViewport.addEventListener('scroll', () => {
-      placeTouchKeys();
-      follow();
-    });
+    window.visualViewport.addEventListener('resize', visualChange);
+    window.visualViewport.addEventListener('scroll', visualChange);
   }
 
   return { layout, follow, zoomed: () => zoomed };
