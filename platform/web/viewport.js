@@ -156,6 +156,8 @@ window.createView = function createView(grid, elements) {
     if (Math.round(down) !== screen.scrollTop) screen.scrollTop = Math.round(down);
   }
 
+  // Full screen entered or left changes the height for a reason of its own.
+  document.addEventListener('fullscreenchange', () => { full.width = 0; });
   wholeButton.addEventListener('click', () => {
     showWhole = !showWhole;
     layout();
