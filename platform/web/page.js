@@ -22,6 +22,8 @@
   const { rows, columns } = grid;
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
+  const view = window.createView(grid, { stage: document.getElementById('stage'), screen,
+    touchKeys: document.getElementById('touch-keys'), wholeButton: document.getElementById('whole-screen') });
   const statusLine = document.getElementById('status');
   const announcer = document.getElementById('announcer');
   const touchKeys = document.getElementById('touch-keys');
@@ -38,6 +40,7 @@
   let exitStatus = null;
   let bellCount = 0;
   let ctrlArmed = false;
+  let altArmed = false;
   let audio = null;
   let framesDrawn = 0;
   let flashTimer = 0;
@@ -104,11 +107,15 @@
 
   // Drawing.
 
-  // The style sheet sizes the grid's box from the window alone; the grid
-  // fills it.
+  // The style sheet sizes the grid's room from the window alone; the grid
+  // fills it, or on a small touch screen shows the part being worked on.
   function layout() {
-    const box = screen.getBoundingClientRect();
-    grid.fit(box.width, box.height);
+    view.layout();
+  }
+
+  function showCursor(row, column, shape) {
+    grid.showCursor(row, column, shape);
+    view.follow();
   }
 
   // What a screen reader is given of a row: its words, without the box lines
@@ -138,6 +145,7 @@
   function drawCells(address, count) {
     const changedRows = grid.setCells(Module.HEAPU8, address, count);
     grid.paintChanged();
+    view.follow();
     // For the page's figures: when the first complete frame stood.
     if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
     const announced = [];
@@ -206,16 +214,23 @@
     return bits;
   }
 
-  // The touch row's Ctrl holds for the next key the program takes.
+  // The touch row's Ctrl and Alt hold for the next key the program takes.
   function armCtrl(armed) {
     ctrlArmed = armed;
     document.getElementById('touch-ctrl').setAttribute('aria-pressed', String(armed));
   }
 
+  function armAlt(armed) {
+    altArmed = armed;
+    document.getElementById('touch-alt').setAttribute('aria-pressed', String(armed));
+  }
+
   function queueWithArmedCtrl(key, code, modifiers) {
-    const encoded = keyOf(key, code, modifiers | (ctrlArmed ? modifierBits.ctrl : 0));
+    const armed = (ctrlArmed ? modifierBits.ctrl : 0) | (altArmed ? modifierBits.alt : 0);
+    const encoded = keyOf(key, code, modifiers | armed);
     if (encoded < 0) return false;
     armCtrl(false);
+    armAlt(false);
     queueKey(encoded);
     return true;
   }
@@ -254,7 +269,7 @@
     keyboard.value = '';
     if (!text) return;
     whenReady(() => {
-      if (!(ctrlArmed && [...text].length === 1 && queueWithArmedCtrl(text, '', 0))) typeText(text);
+      if (!((ctrlArmed || altArmed) && [...text].length === 1 && queueWithArmedCtrl(text, '', 0))) typeText(text);
     });
   }
 
@@ -273,12 +288,13 @@
   }
 
   // A button sends its key as a keydown would: data-key is the event's key,
-  // data-ctrl adds Ctrl.
+  // data-ctrl adds Ctrl, data-shift Shift.
   function onButton(event) {
     const button = event.target.closest('button[data-key]');
     if (!button) return;
     wakeAudio();
-    const modifiers = button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0;
+    const modifiers = (button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0) |
+      (button.hasAttribute('data-shift') ? modifierBits.shift : 0);
     whenReady(() => queueWithArmedCtrl(button.dataset.key, '', modifiers));
     keyboard.focus({ preventScroll: true });
   }
@@ -440,6 +456,11 @@
   keyboard.addEventListener('input', onInput);
   keyboard.addEventListener('beforeinput', onBeforeInput);
   document.getElementById('touch-ctrl').addEventListener('click', onCtrlButton);
+  document.getElementById('touch-alt').addEventListener('click', () => {
+    armAlt(!altArmed);
+    keyboard.focus({ preventScroll: true });
+  });
+  window.setUpTouchLayers(keyboard);
   screen.addEventListener('pointerdown', () => keyboard.focus({ preventScroll: true }));
   window.addEventListener('resize', layout);
   window.addEventListener('focus', () => {
@@ -447,7 +468,7 @@
   });
 
   Object.assign(window.Module, {
-    page: { drawCells, showCursor: grid.showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
+    page: { drawCells, showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
       keyWaiting: () => keyQueue.length > 0,
       discardKeys: () => { keyQueue.length = 0; } },
     // The program's exports are there now; main() starts right after this.

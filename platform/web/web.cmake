@@ -85,7 +85,9 @@ list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/tasvenko.wasm.js)
 # index.html with the page's style and scripts put in (inline_page.cmake),
 # made again whenever one of them changes.
 set(page_parts ${CMAKE_SOURCE_DIR}/platform/web/page.css ${glyph_table}
-  ${CMAKE_SOURCE_DIR}/platform/web/grid.js ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+  ${CMAKE_SOURCE_DIR}/platform/web/shrink.js ${CMAKE_SOURCE_DIR}/platform/web/grid.js
+  ${CMAKE_SOURCE_DIR}/platform/web/viewport.js ${CMAKE_SOURCE_DIR}/platform/web/touch_keys.js
+  ${CMAKE_SOURCE_DIR}/platform/web/page.js)
 string(REPLACE ";" "|" page_parts_list "${page_parts}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/index.html

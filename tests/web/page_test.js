@@ -208,17 +208,17 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
     { width: 1000, height: 640 }]) {
     await page.setViewport(viewport);
     // Laid out again: the grid fills the window's width or its height above
-    // the line beneath it, with one canvas pixel for each device pixel (or,
-    // in less than 720 by 400 device pixels, one for each glyph pixel).
+    // the line beneath it, with one canvas pixel for each device pixel,
     await page.waitForFunction((ratio) => {
       const grid = document.getElementById('grid');
       const rect = grid.getBoundingClientRect();
       const below = document.getElementById('below').offsetHeight;
       const fits = rect.right <= window.innerWidth + 0.5 && rect.bottom + below <= window.innerHeight + 0.5;
+      // or a whole number of device pixels per glyph pixel a little smaller.
       const fills = Math.abs(rect.width - document.documentElement.clientWidth) < 2 ||
-        Math.abs(rect.bottom + below - window.innerHeight) < 2;
+        Math.abs(rect.bottom + below - window.innerHeight) < 2 || grid.width % 720 === 0;
       return window.devicePixelRatio === ratio && fits && fills &&
-        grid.width === Math.max(720, Math.floor(rect.width * ratio + 0.01));
+        grid.width === Math.floor(rect.width * ratio + 0.01);
     }, { timeout: 5000, polling: 'raf' }, viewport.deviceScaleFactor || 1);
     assertShows(await shownFrame(page), before, `cells at ${JSON.stringify(viewport)}`);
     const box = await page.$eval('#grid', (grid) => {
