@@ -33,6 +33,7 @@ const beyondAutomation = {
     'reduced motion': 'WebDriver cannot emulate a media feature',
     'the accessibility tree': 'WebDriver cannot read it',
     'a touch screen': 'WebKitGTK\'s WebDriver has no touch input',
+    'an HTTP cache': 'WebKitGTK\'s WebDriver session keeps none: every fetch goes to the server',
   },
 };
 
