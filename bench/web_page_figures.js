@@ -185,6 +185,16 @@ async function firstPaint(session) {
     console.log(`  where the time goes, medians in ms from the navigation: ` +
       Object.entries(medians[which]).map(([step, time]) => `${stepNames[step]} ${time.toFixed(1)}`).join(', '));
   }
+  // The browser's own paint timing is a like measure only where its first
+  // contentful paint is the one that shows the title screen.
+  const contentful = runs.title.filter((load) => load.contentful !== null && load.contentful >= load.frame).length;
+  if (contentful === loads && medians.blank.contentful !== undefined) {
+    console.log(`  ${session.engine}'s own first contentful paint showed the title screen in every load: ` +
+      `${(medians.title.contentful / medians.blank.contentful).toFixed(2)} the blank page's`);
+  } else {
+    console.log(`  ${session.engine}'s own first contentful paint showed the title screen in ${contentful} of ` +
+      `${loads} loads; before it, the page as it loads (its controls, the loading text)`);
+  }
   const ms = medians.title.painted;
   const ratio = ms / medians.blank.painted;
   figure(`web, ${session.engine}: navigation to the title screen painted, median of ${loads}`, `${ms.toFixed(1)} ms`,
