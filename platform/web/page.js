@@ -391,8 +391,7 @@
         `${name} is not in the folder of index.html.`);
     } else {
       showFailure('The calculator could not start: a part of it did not arrive.',
-        'Reload the page. If this comes back, the site\'s copy of the calculator is incomplete: ' +
-        'tell the site, or try again later.',
+        'Reload the page. If this comes back, the site\'s copy of the calculator is incomplete.',
         `For the site: ${name} did not load; put it on the server beside index.html.`);
     }
   }

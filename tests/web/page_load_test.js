@@ -2,7 +2,8 @@
 // How the page comes to a visitor over the web: a first visit fetches each
 // file once, the worker's copy included, and a new build on the server is the
 // one shown at the next visit, however short the visits, never mixed with the
-// old one, online or offline.
+// old one, online or offline; a file that does not come is told whole even in
+// a small window.
 //   node tests/web/page_load_test.js PAGE_FOLDER WEB_EXPECTATIONS_PROGRAM
 // Each case serves a copy of the page from a server (an origin, with its own
 // worker and caches) of its own.
@@ -117,4 +118,32 @@ test('a new build is shown at the next visit, however short, and offline after i
   const offline = await openPage(session, undefined, { url: served.url });
   assert.deepEqual(await buildShown(offline), ['next', 'next'], 'offline, the new build whole');
   await offline.close();
+});
+
+// A failure in the smallest grids: every line of the message inside the
+// grid's box, none cut off or left to scroll to.
+test('a failure\'s message fits the grid\'s box in a small window', async () => {
+  const served = await servedCopy({ missing: ['tasvenko.js'] });
+  for (const [width, height] of [[320, 480], [390, 844], [450, 844]]) {
+    let page;
+    try {
+      page = await openPage(session, { width, height }, { url: served.url, waitForProgram: false });
+    } catch (error) {
+      // WebKitGTK's window has a least width of its own.
+      if (!/viewport stays/.test(error.message)) throw error;
+      console.log(`# SKIP in webkit: ${width}x${height}: ${error.message}`);
+      continue;
+    }
+    await page.waitForFunction(() => document.querySelectorAll('#notice p.detail').length === 1, { timeout: 10000 });
+    const fit = await page.evaluate(() => {
+      const notice = document.getElementById('notice');
+      const box = notice.getBoundingClientRect();
+      const lines = [...notice.querySelectorAll('p')].map((line) => line.getBoundingClientRect());
+      return { scrolls: notice.scrollHeight > notice.clientHeight + 1,
+        outside: lines.filter((line) => line.top < box.top - 0.5 || line.bottom > box.bottom + 0.5).length };
+    });
+    assert.deepEqual(fit, { scrolls: false, outside: 0 }, `at ${width}x${height}`);
+    await page.close();
+  }
+  served.stop();
 });
