@@ -89,8 +89,11 @@ $(addprefix test-cpu-,$(CPUS)): test-cpu-%: deps-cpu-%
 	$(if $(filter $*,$(E2E_CPUS)),$(CTEST) --preset qemu-$*)
 $(addprefix test-cpu-,$(E2E_CPUS)): build-test/CMakeCache.txt
 
+# The Windows program is measured under Wine where MinGW-w64 and Wine are there.
 bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
+	if command -v wine >/dev/null 2>&1 && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then \
+	  $(CMAKE) --preset windows && $(CMAKE) --build --preset windows --target tasvenko; fi
 	./tools/run-bench build-bench build-web
 
 # The browser page in build-web/: index.html, the page's scripts and style, the
@@ -127,16 +130,21 @@ install: all
 deb: deps-deb
 	$(CMAKE) --workflow --preset deb
 
-# Every download in dist/ with its SHA256SUMS (tools/release says which).
+# Every download in dist/ with its build-info file and SHA256SUMS (tools/release
+# says which). The flavours build side by side in JOBS jobs, or in a parent
+# make's jobserver, which "+" passes on.
 release: deps-release
-	./tools/release dist
+	+./tools/release dist
 
 # make release twice, the second time from a copy of the tree elsewhere, and
 # every file of the two compared (tools/release-check).
 release-check: deps-release
-	./tools/release-check
+	+./tools/release-check
 
-test-release: release-check
+# The release tools against a package database of their own, then the check.
+test-release: deps-release
+	python3 tests/scripts/release_tools_test.py
+	+./tools/release-check
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
@@ -145,29 +153,29 @@ clean:
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
 deps-build:
-	@./tools/ensure-packages cmake make c++
+	@./tools/ensure-packages cmake make c++ fast-float
 deps-test:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format fast-float
 deps-libcxx:
-	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm
+	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm fast-float
 deps-windows:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip fast-float
 # build-windows is configured once, with its tests, for the download too.
 deps-mingw:
-	@./tools/ensure-packages cmake make mingw gtest-source python3 zip
+	@./tools/ensure-packages cmake make mingw gtest-source python3 zip fast-float
 deps-bench:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3 fast-float
 deps-fuzz:
-	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm
+	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm fast-float
 deps-deb:
-	@./tools/ensure-packages cmake make c++ dpkg
+	@./tools/ensure-packages cmake make c++ dpkg fast-float
 deps-release:
-	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font
+	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font pillow fast-float
 deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node python3 terminus-font
+	@./tools/ensure-packages cmake make emscripten node python3 terminus-font pillow fast-float
 deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font
+	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font fast-float
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
-	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user $(if $(filter $*,$(E2E_CPUS)),c++ pkg-config gtest vterm)
+	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user fast-float $(if $(filter $*,$(E2E_CPUS)),c++ pkg-config gtest vterm)
 deps-lint:
-	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format
+	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format fast-float
