@@ -363,13 +363,15 @@
   }
 
   // Why the program cannot start, in words, and what to do; the first reason
-  // found is the one shown.
-  function showFailure(what, todo) {
+  // found is the one shown. What the visitor can do comes first; `detail`,
+  // in smaller type under it, is for whoever looks after the site.
+  function showFailure(what, todo, detail) {
     if (failed) return;
     failed = true;
-    const lines = [what, todo].map((text) => {
+    const lines = [what, todo, detail].filter(Boolean).map((text, index) => {
       const line = document.createElement('p');
       line.textContent = text;
+      if (index === 2) line.className = 'detail';
       return line;
     });
     notice.replaceChildren(...lines);
@@ -395,19 +397,28 @@
     });
   }
 
+  // A file that did not come: over the web most often a moment's network
+  // trouble, which a reload mends, else a copy on the server without it; from
+  // disk, a folder that lost it.
   function showMissing(name) {
-    showFailure(`The calculator's program, ${name}, did not load.`,
-      location.protocol === 'file:'
-        ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
-        : `Put ${name} on the server beside index.html and reload the page.`);
+    if (location.protocol === 'file:') {
+      showFailure('The calculator could not start: one of its files is missing.',
+        'Unpack the whole download again and open index.html from the unpacked folder.',
+        `${name} is not in the folder of index.html.`);
+    } else {
+      showFailure('The calculator could not start: a part of it did not arrive.',
+        'Reload the page. If this comes back, the site\'s copy of the calculator is incomplete.',
+        `For the site: ${name} did not load; put it on the server beside index.html.`);
+    }
   }
 
   function onAbort(what) {
+    const said = `The browser said: ${what}.`;
     if (programReady) {
-      showFailure(`The calculator has stopped: ${what}.`, 'Reload the page to start it again.');
+      showFailure('The calculator has stopped.', 'Reload the page to start it again.', said);
     } else {
-      showFailure(`The calculator could not start: ${what}.`, 'Reload the page. If it fails again, ' +
-        'this browser, one of its settings or an add-on blocks WebAssembly on this page.');
+      showFailure('The calculator could not start.', 'Reload the page. If it fails again, ' +
+        'this browser, one of its settings or an add-on blocks WebAssembly on this page.', said);
     }
   }
 

@@ -82,8 +82,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
   DEPENDS tasvenko ${CMAKE_SOURCE_DIR}/tools/wasm-as-script)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/tasvenko.wasm.js)
 
-# index.html with the page's style and scripts put in (inline_page.cmake),
-# made again whenever one of them changes.
+# index.html with the page's style and scripts put in and the program's two
+# scripts asked for by their versions (inline_page.cmake), made again whenever
+# one of them changes.
 set(page_parts ${CMAKE_SOURCE_DIR}/platform/web/page.css ${glyph_table}
   ${CMAKE_SOURCE_DIR}/platform/web/shrink.js ${CMAKE_SOURCE_DIR}/platform/web/grid.js
   ${CMAKE_SOURCE_DIR}/platform/web/viewport.js ${CMAKE_SOURCE_DIR}/platform/web/touch_keys.js
@@ -92,9 +93,10 @@ string(REPLACE ";" "|" page_parts_list "${page_parts}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/index.html
           -DOUTPUT=${CMAKE_BINARY_DIR}/index.html -DPARTS=${page_parts_list}
+          -DVERSIONED=${CMAKE_BINARY_DIR}/tasvenko.wasm.js|$<TARGET_FILE:tasvenko>
           -P ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${page_parts}
-          ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake
+          ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake tasvenko ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
   VERBATIM)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/index.html)
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})

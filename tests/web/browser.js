@@ -38,6 +38,7 @@ const beyondAutomation = {
     'a window narrower than 450 px': 'MiniBrowser\'s window is at least 447 CSS px wide',
     'the window\'s focus': 'the windows WebKitGTK\'s WebDriver opens under Xvfb never have the system\'s focus, ' +
       'so no element matches :focus',
+    'an HTTP cache': 'WebKitGTK\'s WebDriver session keeps none: every fetch goes to the server',
   },
 };
 
