@@ -33,6 +33,7 @@ const beyondAutomation = {
     'reduced motion': 'WebDriver cannot emulate a media feature',
     'the accessibility tree': 'WebDriver cannot read it',
     'a touch screen': 'WebKitGTK\'s WebDriver has no touch input',
+    'the context menu': 'MiniBrowser opens its menu at a right click, and the click after it only closes it',
   },
 };
 
