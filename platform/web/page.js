@@ -298,7 +298,10 @@
   // terminal's paste keys (Ctrl-V stays the program's character 22). A key
   // clears the selection.
   function pageShortcut(event) {
-    const letter = (event.code || '').startsWith('Key') ? event.code.slice(3) : event.key.toUpperCase();
+    // The letter of the layout, or of the physical key where the layout's is
+    // not Latin.
+    const physical = (event.code || '').startsWith('Key') ? event.code.slice(3) : '';
+    const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase() : physical;
     const ctrlShift = event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey;
     if (ctrlShift && letter === 'C') {
       event.preventDefault();

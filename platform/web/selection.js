@@ -57,6 +57,12 @@ window.createSelection = function createSelection({ screen, canvas, field, textO
 
   const order = (a, b) => (a.row - b.row) || (a.column - b.column);
 
+  // The selection's first and last cell in reading order.
+  function ends() {
+    const { anchor, focus } = selected;
+    return order(anchor, focus) <= 0 ? [anchor, focus] : [focus, anchor];
+  }
+
   // The selection as boxes of cells: { top, bottom, left, right }, inclusive.
   function spans() {
     if (!selected) return [];
@@ -65,7 +71,7 @@ window.createSelection = function createSelection({ screen, canvas, field, textO
       return [{ top: Math.min(anchor.row, focus.row), bottom: Math.max(anchor.row, focus.row),
         left: Math.min(anchor.column, focus.column), right: Math.max(anchor.column, focus.column) }];
     }
-    const [start, end] = order(anchor, focus) <= 0 ? [anchor, focus] : [focus, anchor];
+    const [start, end] = ends();
     if (start.row === end.row) return [{ top: start.row, bottom: start.row, left: start.column, right: end.column }];
     const parts = [{ top: start.row, bottom: start.row, left: start.column, right: columns }];
     if (end.row - start.row > 1) parts.push({ top: start.row + 1, bottom: end.row - 1, left: 1, right: columns });
@@ -120,19 +126,17 @@ window.createSelection = function createSelection({ screen, canvas, field, textO
     }
   }
 
+  // A touch selection (lines, never a block) has its handles at its ends.
   function show() {
-    const parts = spans();
     repaint();
     const touch = selected && selected.touch;
     for (const handle of handles) handle.hidden = !touch;
     copyButton.hidden = !selected;
     if (!selected) return;
-    const [start, end] = order(selected.anchor, selected.focus) <= 0
-      ? [selected.anchor, selected.focus] : [selected.focus, selected.anchor];
-    const first = selected.block ? { row: parts[0].top, column: parts[0].left } : start;
-    const last = selected.block ? { row: parts[0].bottom, column: parts[0].right } : end;
-    place(handles[0], { top: first.row, bottom: first.row, left: first.column, right: first.column });
-    place(handles[1], { top: last.row, bottom: last.row, left: last.column, right: last.column });
+    const [first, last] = ends();
+    for (const [handle, cell] of [[handles[0], first], [handles[1], last]]) {
+      place(handle, { top: cell.row, bottom: cell.row, left: cell.column, right: cell.column });
+    }
     // The control under the selection's last row (over its first where the
     // grid ends below), left of the end's handle, or right of it near the
     // left edge.
@@ -192,8 +196,7 @@ window.createSelection = function createSelection({ screen, canvas, field, textO
     const handle = handles.indexOf(event.target);
     if (handle >= 0 && selected) {
       // The handle moves its end; the other end stays.
-      const [start, end] = order(selected.anchor, selected.focus) <= 0
-        ? [selected.anchor, selected.focus] : [selected.focus, selected.anchor];
+      const [start, end] = ends();
       selected = { ...selected, anchor: handle === 0 ? end : start, focus: handle === 0 ? start : end };
       gesture = { extending: true, touch: true };
       capture(event);
@@ -247,9 +250,8 @@ window.createSelection = function createSelection({ screen, canvas, field, textO
   // The browser's own menu at a long press would cover the selection; with
   // a mouse it offers the selection to copy.
   function onContextMenu(event) {
-    if (!selected) return;
-    if (selected.touch) event.preventDefault();
-    else offer();
+    if ((gesture && gesture.touch) || (selected && selected.touch)) event.preventDefault();
+    else if (selected) offer();
   }
 
   screen.addEventListener('pointerdown', onPointerDown);
