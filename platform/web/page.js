@@ -1,13 +1,16 @@
 'use strict';
 // The page around the program: it hands the cells the program draws to the
-// grid (grid.js), turns keyboard events, buttons and pastes into the
-// program's keys (those that come while the program loads wait for it),
+// grid (grid.js), turns keyboard events, buttons, pastes and an input
+// method's text (composition.js) into the program's keys, queued for it
+// (key_queue.js; those that come while the program loads wait for it),
 // sounds or shows the bell, says why the program cannot start or that it has
 // ended, keeps the screen's words readable for screen readers, copies the
-// screen as text, makes the grid fill the screen, keeps itself for offline
-// use, and offers window.tasvenko to tests and tools.
-// What a key means, the code page's glyphs and the palette come from the
-// program's side (Module._keyOfPageEvent, _glyphOfCode, _rgbOfColour).
+// screen or the selected cells (selection.js) as text, makes the grid fill
+// the screen, keeps itself for offline use, and offers window.tasvenko to
+// tests and tools.
+// What a key means, the keys of a text, the code page's glyphs and the
+// palette come from the program's side (Module._keyOfPageEvent,
+// _keysOfPageText, _glyphOfCode, _rgbOfColour).
 
 (function () {
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
@@ -378,6 +381,7 @@
     const button = event.target instanceof Element && event.target.closest('button[data-key]');
     if (!button) return;
     wakeAudio();
+    selection.clear();
     const modifiers = button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0;
     whenReady(() => queueWithArmedCtrl(button.dataset.key, '', modifiers));
     keyboard.focus({ preventScroll: true });

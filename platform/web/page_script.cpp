@@ -11,7 +11,8 @@ EM_JS(void, pageDrawCells, (const void* changes, int count),
 EM_JS(void, pageShowCursor, (int row, int column, int shape),
       { Module.page.showCursor(row, column, shape); });
 EM_JS(void, pageRingBell, (), { Module.page.ringBell(); });
-EM_JS(int, pageTakeKeys, (int* keys, int capacity), { return Module.page.takeKeys(keys, capacity); });
+EM_JS(int, pageTakeKeys, (int* keys, int capacity),
+      { return Module.page.takeKeys(keys, capacity); });
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
 EM_JS(void, pageProgramStarted, (), { Module.page.programStarted(); });
