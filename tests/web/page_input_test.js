@@ -168,6 +168,18 @@ test('a megabyte pasted is typed in slices: the page paints and takes keys meanw
   await page.close();
 });
 
+test('a CR LF where a long paste is cut into pieces is one Enter', async () => {
+  const page = await atMainMenu();
+  // The text goes over in pieces of 4096 characters: this CR LF straddles the
+  // first cut. One Enter shows the notice for a wrong selection; a second
+  // would leave it again.
+  await paste(page, '\r\n', 1, '1'.repeat(4095));
+  await untilWaiting(page);
+  const screen = (await shownFrame(page)).codes.map(pictureOf).join('\n');
+  assert.match(screen, /You must select 1-10 from the MAIN MENU\./);
+  await page.close();
+});
+
 test('Ctrl-V is the program\'s 22; Ctrl-Shift-V and Shift-Insert paste', async () => {
   const page = await atMainMenu();
   await pressKeys(page, [{ key: 'v', ctrl: true }]);
