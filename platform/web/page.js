@@ -320,13 +320,27 @@
 
   // Through the clipboard where the page may read it; otherwise the
   // browser's own paste, into the input field, whose paste event types it.
+  // Where the browser has no paste for the key (WebKitGTK's Shift-Insert), no
+  // paste event follows the key, and the page asks for the clipboard after
+  // all (the browser may ask the user first).
   function pasteFromClipboard(event) {
-    if (clipboardReadable && navigator.clipboard && navigator.clipboard.readText) {
+    const readable = navigator.clipboard && navigator.clipboard.readText;
+    if (clipboardReadable && readable) {
       event.preventDefault();
-      navigator.clipboard.readText().then((text) => whenReady(() => typeText(text)), () => {});
-    } else if (document.activeElement !== keyboard) {
-      keyboard.focus({ preventScroll: true });
+      readClipboard();
+      return;
     }
+    if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
+    awaitingPaste = true;
+    setTimeout(() => {
+      if (awaitingPaste && readable) readClipboard();
+      awaitingPaste = false;
+    }, 0);
+  }
+
+  let awaitingPaste = false;
+  function readClipboard() {
+    navigator.clipboard.readText().then((text) => whenReady(() => typeText(text)), () => {});
   }
 
   let clipboardReadable = false;
@@ -370,6 +384,7 @@
   }
 
   function onPaste(event) {
+    awaitingPaste = false;
     event.preventDefault();
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     whenReady(() => typeText(text));

@@ -34,6 +34,8 @@ const beyondAutomation = {
     'the accessibility tree': 'WebDriver cannot read it',
     'a touch screen': 'WebKitGTK\'s WebDriver has no touch input',
     'the context menu': 'MiniBrowser opens its menu at a right click, and the click after it only closes it',
+    'Shift-Insert': 'WebKitGTK has no paste for it, and the page\'s reading of the clipboard waits on a ' +
+      'question WebDriver cannot answer',
   },
 };
 

@@ -205,17 +205,35 @@ test('Ctrl-V is the program\'s 22; Ctrl-Shift-V and Shift-Insert paste', async (
     await untilWaiting(page);
     assert.equal(await entry(page), '1212');
   } else {
-    // Otherwise the browser's own paste: the key stays its own and the
-    // program sees none of it.
-    const before = await shownFrame(page);
-    for (const event of [{ key: 'V', ctrl: true, shift: true }, { key: 'Insert', shift: true }]) {
+    // Otherwise the browser's own paste into the input field: the key stays
+    // the browser's, and the clipboard's text (put there by a copy in a
+    // click) is typed, in place of the 22 Esc erases.
+    await pressKeys(page, [{ key: 'Escape' }]);
+    await page.evaluate(() => {
+      const copier = document.body.appendChild(document.createElement('button'));
+      copier.id = 'copier';
+      copier.style.cssText = 'position: fixed; left: 0; top: 0; z-index: 9';
+      copier.textContent = 'copy 12';
+      copier.addEventListener('click', () => {
+        const holder = document.body.appendChild(document.createElement('textarea'));
+        holder.value = '12';
+        holder.select();
+        document.execCommand('copy');
+        holder.remove();
+        copier.remove();
+      });
+    });
+    await page.click('#copier');
+    const keys = [{ key: 'V', ctrl: true, shift: true }];
+    if (can('Shift-Insert')) keys.push({ key: 'Insert', shift: true });
+    for (const [i, event] of keys.entries()) {
       await page.evaluate(() => { window.pasteKeys = []; });
       await pressKey(page, event);
+      await page.waitForFunction((last) => window.tasvenko.cells()[19][last].code === 0x32, {}, 44 + 2 * i);
       await untilWaiting(page);
       assert.deepEqual(await page.evaluate(() => window.pasteKeys.at(-1)), false, JSON.stringify(event));
-      assert.deepEqual(await shownFrame(page), before, `${JSON.stringify(event)} reached the program`);
     }
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'keyboard', 'into the input field');
+    assert.equal(await entry(page), '12'.repeat(keys.length));
   }
   assert.equal(await bells(page), 0);
   await page.close();
