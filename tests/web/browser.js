@@ -39,6 +39,9 @@ const beyondAutomation = {
     'the window\'s focus': 'the windows WebKitGTK\'s WebDriver opens under Xvfb never have the system\'s focus, ' +
       'so no element matches :focus',
     'an HTTP cache': 'WebKitGTK\'s WebDriver session keeps none: every fetch goes to the server',
+    'the context menu': 'MiniBrowser opens its menu at a right click, and the click after it only closes it',
+    'Shift-Insert': 'WebKitGTK has no paste for it, and the page\'s reading of the clipboard waits on a ' +
+      'question WebDriver cannot answer',
   },
 };
 

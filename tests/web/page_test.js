@@ -353,8 +353,10 @@ test('screen readers: the screen\'s text and a live region that tells the change
   assert.match(allText, /MAIN MENU/, 'the screen text is in the tree');
   assert.match(allText, /\(10\) Exit this program\./);
   assert.match(allText, /Keyboard of the calculator/, 'the input is named');
+  // A typed character is heard as itself, not its row again.
   await pressKeys(page, [{ key: '4' }]);
-  assert.match(await liveText(), /Selection is\s+4/);
+  assert.match(await liveText(), /^4\b/);
+  assert.doesNotMatch(await liveText(), /Selection/);
   await pressKeys(page, [{ key: 'Enter' }]);
   assert.match(await liveText(), /FIND CURRENT/);
   await page.close();
