@@ -72,8 +72,8 @@ std::optional<OpenedTerminal> reopenTerminal(int fd) {
 
 // Both descriptors are on one terminal device.
 bool sameTerminal(int a, int b) {
-    struct stat first {};
-    struct stat second {};
+    struct stat first = {};
+    struct stat second = {};
     return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
