@@ -254,7 +254,14 @@ window.createSelection = function createSelection({ screen, canvas, field, textO
     else if (selected) offer();
   }
 
+  // A finger that has selected moves the selection's end, not the phone's
+  // view under it: its moves are kept from the browser's panning.
+  function onTouchMove(event) {
+    if (gesture && gesture.extending && event.cancelable) event.preventDefault();
+  }
+
   screen.addEventListener('pointerdown', onPointerDown);
+  screen.addEventListener('touchmove', onTouchMove, { passive: false });
   document.addEventListener('pointermove', onPointerMove);
   document.addEventListener('pointerup', onPointerUp);
   document.addEventListener('pointercancel', endGesture);

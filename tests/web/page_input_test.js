@@ -344,37 +344,54 @@ test('a drag selects lines, with Alt a block, shown inverted; copied as text; a 
     await page.close();
   });
 
-test('by touch: a long press selects, the handles extend it, a tap clears it',
-  { skip: beyond('a touch screen') }, async () => {
-    const page = await openPage(session, { width: 800, height: 600, hasTouch: true, isMobile: true });
-    // The first touch brings up the row of keys, where the engine does not
-    // take its pointer for a coarse one.
-    await page.tap('#grid');
-    await pressKeys(page, [{ key: 'Enter' }]);
-    const start = await cellPoint(page, 5, 30);
-    await page.touchscreen.touchStart(start.x, start.y);
-    // Held until the page takes it as a long press.
-    await page.waitForFunction(() => window.tasvenko.selection().spans.length > 0);
-    const moved = await cellPoint(page, 5, 40);
-    await page.touchscreen.touchMove(moved.x, moved.y);
-    await page.touchscreen.touchEnd();
-    let spans = (await selection(page)).spans;
-    assert.deepEqual(spans, [{ top: 5, bottom: 5, left: 30, right: 40 }]);
-    // The end's handle drawn on to row 6, column 10.
-    const handle = await (await page.$('.selection-handle.end')).boundingBox();
-    const target = await cellPoint(page, 6, 10);
-    await page.touchscreen.touchStart(handle.x + handle.width, handle.y + handle.height);
-    await page.touchscreen.touchMove(target.x, target.y);
-    await page.touchscreen.touchEnd();
-    spans = (await selection(page)).spans;
-    assert.deepEqual(spans, [{ top: 5, bottom: 5, left: 30, right: 80 }, { top: 6, bottom: 6, left: 1, right: 10 }]);
-    await page.tap('#copy-selection');
-    await page.waitForFunction(() => window.tasvenko.copiedText() === window.tasvenko.selection().text);
-    const away = await cellPoint(page, 15, 40);
-    await page.touchscreen.tap(away.x, away.y);
-    assert.equal((await selection(page)).text, '');
-    await page.close();
-  });
+// The touch selection's cases: a tablet's whole grid, and a phone's view of
+// a part of it at a larger scale, scrolled to the cursor (columns 18 to 60
+// of the main menu in sight), whose cells the handle must reach.
+const touchCases = [
+  { name: 'the whole grid', viewport: { width: 800, height: 600, hasTouch: true, isMobile: true }, handleTo: [6, 10],
+    zoomed: false },
+  { name: 'a phone\'s view', viewport: { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+    handleTo: [6, 25], zoomed: true },
+];
+
+for (const { name, viewport, handleTo, zoomed } of touchCases) {
+  test(`by touch, ${name}: a long press selects, the handles extend it, a tap clears it`,
+    { skip: beyond('a touch screen') }, async () => {
+      const page = await openPage(session, viewport);
+      // The first touch brings up the row of keys, where the engine does not
+      // take its pointer for a coarse one.
+      await page.tap('#grid');
+      await pressKeys(page, [{ key: 'Enter' }]);
+      assert.equal(await page.$eval('#stage', (stage) => stage.classList.contains('zoomed')), zoomed, 'the view');
+      const scroll = () => page.$eval('#screen', (screen) => [screen.scrollLeft, screen.scrollTop]);
+      const scrolled = await scroll();
+      const start = await cellPoint(page, 5, 30);
+      await page.touchscreen.touchStart(start.x, start.y);
+      // Held until the page takes it as a long press.
+      await page.waitForFunction(() => window.tasvenko.selection().spans.length > 0);
+      const moved = await cellPoint(page, 5, 40);
+      await page.touchscreen.touchMove(moved.x, moved.y);
+      await page.touchscreen.touchEnd();
+      let spans = (await selection(page)).spans;
+      assert.deepEqual(spans, [{ top: 5, bottom: 5, left: 30, right: 40 }]);
+      // The end's handle drawn on to the next row.
+      const handle = await (await page.$('.selection-handle.end')).boundingBox();
+      const target = await cellPoint(page, ...handleTo);
+      await page.touchscreen.touchStart(handle.x + handle.width, handle.y + handle.height);
+      await page.touchscreen.touchMove(target.x, target.y);
+      await page.touchscreen.touchEnd();
+      spans = (await selection(page)).spans;
+      assert.deepEqual(spans, [{ top: 5, bottom: 5, left: 30, right: 80 },
+        { top: handleTo[0], bottom: handleTo[0], left: 1, right: handleTo[1] }]);
+      assert.deepEqual(await scroll(), scrolled, 'the finger that selects pans nothing');
+      await page.tap('#copy-selection');
+      await page.waitForFunction(() => window.tasvenko.copiedText() === window.tasvenko.selection().text);
+      const away = await cellPoint(page, 15, 40);
+      await page.touchscreen.tap(away.x, away.y);
+      assert.equal((await selection(page)).text, '');
+      await page.close();
+    });
+}
 
 test('typing in an entry is heard as the typed character; a new screen or a stop as its rows', async () => {
   const page = await atMainMenu();
