@@ -50,7 +50,7 @@ void readPaste(benchmark::State& state, Input& input, Keys& keys) {
         state.PauseTiming();
         input.fill(paste);
         state.ResumeTiming();
-        for (int i = 0; i < pasteBytes; ++i) benchmark::DoNotOptimize(keys.readKey());
+        for (int i = 0; i < pasteBytes; ++i) benchmark::DoNotOptimize(keys.nextEvent());
     }
     state.SetItemsProcessed(state.iterations() * pasteBytes);
     state.SetBytesProcessed(state.iterations() * pasteBytes);

@@ -32,6 +32,7 @@
 
 namespace {
 
+using tasvenko::InputEvent;
 using tasvenko::Key;
 
 enum class Measured { key, frame };
@@ -73,13 +74,13 @@ class MeasuredKeys : public tasvenko::KeySource {
   public:
     MeasuredKeys(tasvenko::KeySource& keys, Typist& typist, Measured measured)
         : keys_(keys), typist_(typist), measured_(measured) {}
-    Key readKey() override {
+    InputEvent nextEvent() override {
         if (!typist_.typeNext()) return Key::of(tasvenko::KeyCode::endOfInput);
         if (measured_ == Measured::key && typist_.typedCount() == measuredKey + 1) {
             measuring = true;
             CALLGRIND_TOGGLE_COLLECT;
         }
-        return keys_.readKey();
+        return keys_.nextEvent();
     }
     bool keyWaiting() override { return keys_.keyWaiting(); }
     void discardTypeAhead() override { keys_.discardTypeAhead(); }

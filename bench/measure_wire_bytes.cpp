@@ -17,6 +17,7 @@
 
 namespace {
 
+using tasvenko::InputEvent;
 using tasvenko::Key;
 using tasvenko::KeyCode;
 using tasvenko::TextScreen;
@@ -42,7 +43,7 @@ const std::vector<ScriptKey> referenceSession = {
 class TypedKeys : public tasvenko::KeySource {
   public:
     explicit TypedKeys(const std::vector<ScriptKey>& script) : script_(script) {}
-    Key readKey() override {
+    InputEvent nextEvent() override {
         if (next_ == script_.size()) return Key::of(KeyCode::endOfInput);
         lastName_ = script_[next_].name;
         return script_[next_++].key;

@@ -74,7 +74,7 @@ void drawField(TextScreen& screen, int panelColumn, const QuantityField& field) 
 // typed at the prompt is neither tested nor converted, so M there does not escape.
 void refuse(Console& console, int panelColumn, int row, std::string_view message) {
     TextScreen& screen = console.screen;
-    screen.beep();
+    console.beep();
     screen.moveCursor(row, panelColumn);
     screen.putLine(message);
     screen.moveCursor(row + 1, panelColumn);

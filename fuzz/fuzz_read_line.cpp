@@ -35,12 +35,12 @@ class CheckingKeys : public KeySource {
     explicit CheckingKeys(testing::ScriptedKeys& keys) : keys_(keys) {}
     void watch(const TextScreen& screen) { screen_ = &screen; }
 
-    Key readKey() override {
+    InputEvent nextEvent() override {
         check(screen_->cursorRow() >= 1 && screen_->cursorRow() <= screenRows);
         check(screen_->cursorColumn() >= 1 && screen_->cursorColumn() <= screenColumns);
         check(screen_->cursorShape() == CursorShape::underline ||
               screen_->cursorShape() == CursorShape::halfBlock);
-        return keys_.readKey();
+        return keys_.nextEvent();
     }
     bool keyWaiting() override { return keys_.keyWaiting(); }
     void discardTypeAhead() override { keys_.discardTypeAhead(); }

@@ -19,7 +19,7 @@ static_assert(notice.size() == 40 && prompt.size() == 41);
 void WrongSelectionNotice(Console& console) {
     TextScreen& screen = console.screen;
     screen.clearScreen();
-    screen.beep();
+    console.beep();
     screen.setColors(15);
     putLineAt(screen, 11, textColumn, notice);
     screen.moveCursor(13, textColumn);

@@ -12,7 +12,7 @@ bool isWordChar(char c) {
 
 }  // namespace
 
-EntryLine::EntryLine(TextScreen& screen) : screen_(screen) {
+EntryLine::EntryLine(Console& console) : console_(console), screen_(console.screen) {
     leavePendingWrap();
 }
 
@@ -36,7 +36,7 @@ void EntryLine::putGroup(std::string_view group) {
     const std::size_t k = group.size();
     const std::size_t newLength = insert_ ? m + k : std::max(m, q + k);
     if (newLength > maxLength) {
-        screen_.beep();
+        console_.beep();
         return;
     }
     if (insert_) {

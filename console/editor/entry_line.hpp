@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/io/console.hpp"
 #include "console/screen/text_screen.hpp"
 #include "console/text/text.hpp"
 
@@ -22,7 +23,7 @@ class EntryLine {
 
     // Starts an empty line at the cursor. A cursor at the pending wrap (a prompt
     // that ended in column 80) first moves to column 1 of the next row.
-    explicit EntryLine(TextScreen& screen);
+    explicit EntryLine(Console& console);
 
     const Text& line() const { return line_; }
     std::size_t editPosition() const { return position_; }
@@ -63,6 +64,7 @@ class EntryLine {
     void write(std::uint8_t code) { screen_.putChar(code); }
     void writeAt(std::size_t index) { write(static_cast<std::uint8_t>(line_[index])); }
 
+    Console& console_;  // for the beep of a refused group
     TextScreen& screen_;
     Text line_;
     std::size_t position_ = 0;

@@ -56,7 +56,7 @@ void finishEditing(TextScreen& screen, EntryLine& entry) {
     screen.placeCursor(row, column);
 }
 
-void carryOut(EditCommand command, EntryLine& entry, TextScreen& screen) {
+void carryOut(EditCommand command, EntryLine& entry, Console& console) {
     switch (command) {
         case EditCommand::backspace: entry.backspace(); break;
         case EditCommand::deleteChar: entry.deleteChar(); break;
@@ -70,8 +70,8 @@ void carryOut(EditCommand command, EntryLine& entry, TextScreen& screen) {
         case EditCommand::wordLeft: entry.wordLeft(); break;
         case EditCommand::wordRight: entry.wordRight(); break;
         case EditCommand::toggleMode: entry.toggleMode(); break;
-        case EditCommand::toggleKeyLabels: screen.toggleKeyLabels(); break;
-        case EditCommand::beep: screen.beep(); break;
+        case EditCommand::toggleKeyLabels: console.screen.toggleKeyLabels(); break;
+        case EditCommand::beep: console.beep(); break;
         default: break;  // Ctrl-J, F1 to F12
     }
 }
@@ -79,7 +79,7 @@ void carryOut(EditCommand command, EntryLine& entry, TextScreen& screen) {
 // Edits one line until Enter and returns it.
 Text editLine(Console& console) {
     TextScreen& screen = console.screen;
-    EntryLine entry(screen);
+    EntryLine entry(console);
     for (;;) {
         const Key key = waitForKey(console, entry);
         const EditCommand command = commandFor(key);
@@ -94,7 +94,7 @@ Text editLine(Console& console) {
             case EditCommand::enter: finishEditing(screen, entry); return entry.line();
             case EditCommand::breakOff: breakOff(console, entry);
             case EditCommand::endOfInput: inputEnded(console, entry);
-            default: carryOut(command, entry, screen); break;
+            default: carryOut(command, entry, console); break;
         }
     }
 }

@@ -9,34 +9,23 @@ void KeySource::pause(std::chrono::milliseconds duration) {
     std::this_thread::sleep_for(duration);
 }
 
-void KeySource::reportWindowChange(WindowSize size) {
-    if (windowListener_) windowListener_->windowChanged(size);
-}
-
 Console::Console(KeySource& keys, Display& display, ConsoleStreams consoleStreams)
-    : streams(std::move(consoleStreams)), keys_(keys), display_(display) {
-    screen.listenForBeeps(this);
-    keys_.listenForWindowChanges(this);
-}
+    : streams(std::move(consoleStreams)), keys_(keys), display_(display) {}
 
-Console::~Console() {
-    keys_.listenForWindowChanges(nullptr);
-    screen.listenForBeeps(nullptr);
-}
-
-void Console::beeped() {
+void Console::beep() {
+    ++beepCount_;
     display_.present(screen);
     display_.bell();
 }
 
-void Console::windowChanged(WindowSize size) {
-    display_.windowChanged(size);
-    display_.present(screen);
-}
-
 Key Console::readKey() {
     if (!keys_.keyWaiting()) display_.present(screen);
-    return keys_.readKey();
+    for (;;) {
+        const InputEvent event = keys_.nextEvent();
+        if (event.kind != InputEvent::Kind::windowChange) return event.key;
+        display_.windowChanged(event.size);
+        display_.present(screen);
+    }
 }
 
 }  // namespace tasvenko

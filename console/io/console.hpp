@@ -6,13 +6,14 @@
 //
 // A change of the window (its size, or the terminal taken back after a
 // suspension) takes one road on every platform: the key source notices it
-// while it waits and reports it; the console tells the display, which forgets
-// what it showed, and presents the screen again, whole.
+// while it waits and returns it as an event; the console tells the display,
+// which forgets what it showed, and presents the screen again, whole.
 
 #include <chrono>
 #include <functional>
 #include <string_view>
 
+#include "console/io/input_event.hpp"
 #include "console/io/window_size.hpp"
 #include "console/keys/key.hpp"
 #include "console/screen/text_screen.hpp"
@@ -20,34 +21,17 @@
 
 namespace tasvenko {
 
-class WindowListener {
-  public:
-    virtual void windowChanged(WindowSize size) = 0;
-
-  protected:
-    ~WindowListener() = default;
-};
-
 class KeySource {
   public:
     virtual ~KeySource() = default;
-    // Blocks until a key is there. A change of the window noticed meanwhile is
-    // reported (reportWindowChange) and the wait goes on.
-    virtual Key readKey() = 0;
+    // Blocks until a key is there, the window changed or the input ended. A
+    // change noticed while keys are still waiting comes before them.
+    virtual InputEvent nextEvent() = 0;
     // A key is waiting: typed ahead and not yet read.
     virtual bool keyWaiting() = 0;
     virtual void discardTypeAhead() = 0;
     // Lets a moment pass in which keys may still arrive (the key prompt's pause).
     virtual void pause(std::chrono::milliseconds duration);
-
-    void listenForWindowChanges(WindowListener* listener) { windowListener_ = listener; }
-
-  protected:
-    // The window has this size now, or must be drawn anew whole at this size.
-    void reportWindowChange(WindowSize size);
-
-  private:
-    WindowListener* windowListener_ = nullptr;
 };
 
 class Display {
@@ -81,16 +65,20 @@ struct ConsoleStreams {
     std::function<void(std::string_view)> writeStandardOutput;
 };
 
-class Console : private BeepListener, private WindowListener {
+class Console {
   public:
     Console(KeySource& keys, Display& display, ConsoleStreams streams = {});
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
-    ~Console();
 
-    // Waits for the next key. The frame is sent only when no key is waiting, so
-    // typed-ahead keys and pastes are handled without drawing in between.
+    // Waits for the next key (the key `endOfInput` once input has ended). The
+    // frame is sent only when no key is waiting, so typed-ahead keys and
+    // pastes are handled without drawing in between. A change of the window
+    // met on the way is acted on here: the screen is drawn again, whole.
     Key readKey();
+    // Shows the frame so far, then sounds the bell.
+    void beep();
+    int beepCount() const { return beepCount_; }
     bool keyWaiting() { return keys_.keyWaiting(); }
     void discardTypeAhead() { keys_.discardTypeAhead(); }
     void pause(std::chrono::milliseconds duration) { keys_.pause(duration); }
@@ -109,13 +97,9 @@ class Console : private BeepListener, private WindowListener {
     ConsoleStreams streams;
 
   private:
-    // A beep shows the frame so far, then sounds.
-    void beeped() override;
-    // The screen drawn again, whole, for the new window.
-    void windowChanged(WindowSize size) override;
-
     KeySource& keys_;
     Display& display_;
+    int beepCount_ = 0;
 };
 
 }  // namespace tasvenko

@@ -81,11 +81,6 @@ std::string TextScreen::repeatChar(int count, int code) {
     return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
 }
 
-void TextScreen::beep() {
-    ++beepCount_;
-    if (beepListener_.listener) beepListener_.listener->beeped();
-}
-
 void TextScreen::drawKeyLabels() {
     fillRow(screenRows, attribute_);
     for (int label = 1; label <= 10; ++label) {

@@ -1,8 +1,8 @@
 #pragma once
 // TextScreen: the 80 by 25 colour text screen as a pure model. Cells hold one
 // code page 437 code and one attribute byte; rows 1 to 24 scroll, row 25 never
-// moves. No I/O happens here: the platform shows the model, and a beep is handed
-// to the listener (the console sends the frame so far, then the bell).
+// moves. No I/O happens here: the platform shows the model (a beep is the
+// console's: it shows the frame so far, then sounds the display's bell).
 
 #include <array>
 #include <cassert>
@@ -13,17 +13,6 @@
 #include "console/screen/cell.hpp"
 
 namespace tasvenko {
-
-// Told of every beep the moment it sounds, so the frame so far can be shown
-// before the bell. A copy of a screen never carries its listener: copies are
-// frames to look at, not screens that are drawn on.
-class BeepListener {
-  public:
-    virtual void beeped() = 0;
-
-  protected:
-    ~BeepListener() = default;
-};
 
 class TextScreen {
   public:
@@ -40,7 +29,6 @@ class TextScreen {
     void lineBreak();
     void putLine(std::string_view text);
     static std::string repeatChar(int count, int code);
-    void beep();
     void setCursorShape(CursorShape shape) { cursorShape_ = shape; }
     void toggleKeyLabels();
     // The model's part of the normal end: key-label line off, cursor shown again
@@ -66,11 +54,7 @@ class TextScreen {
     std::uint8_t attribute() const { return attribute_; }
     int foreground() const { return foreground_; }
     int background() const { return background_; }
-    int beepCount() const { return beepCount_; }
     std::string rowText(int row) const;  // the 80 codes of a row
-
-    // The one listener of this screen's beeps (null: none).
-    void listenForBeeps(BeepListener* listener) { beepListener_.listener = listener; }
 
   private:
     static std::size_t index(int row, int column) {
@@ -90,18 +74,6 @@ class TextScreen {
     std::uint8_t attribute_ = 0x07;
     bool keyLabelsShown_ = false;
     CursorShape cursorShape_ = CursorShape::hidden;
-    int beepCount_ = 0;
-
-    // Copying or assigning a screen leaves the listener where it was.
-    struct ListenerSlot {
-        BeepListener* listener = nullptr;
-        ListenerSlot() = default;
-        ListenerSlot(const ListenerSlot&) {}
-        // Self-assignment included: the slot never takes anything from another.
-        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
-        ListenerSlot& operator=(const ListenerSlot&) { return *this; }
-    };
-    ListenerSlot beepListener_;
 };
 
 }  // namespace tasvenko

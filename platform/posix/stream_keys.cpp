@@ -7,15 +7,18 @@
 
 namespace tasvenko {
 
-Key StreamKeys::readKey() {
-    while (next_ == count_ && !ended_) waitForBytes();
-    if (next_ < count_) return keyOfByte(bytes_[next_++]);
-    return Key::of(KeyCode::endOfInput);
+InputEvent StreamKeys::nextEvent() {
+    for (;;) {
+        if (auto change = windowChange_.take()) return *change;
+        if (next_ < count_) return keyOfByte(bytes_[next_++]);
+        if (ended_) return InputEvent::endOfInput();
+        waitForBytes();
+    }
 }
 
 void StreamKeys::waitForBytes() {
     if (signals_.kept()) {
-        if (const auto size = signals_.respond()) reportWindowChange(*size);
+        if (const auto size = signals_.respond()) windowChange_.note(*size);
         return;
     }
     pollfd pollers[2] = {{fd_, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
@@ -26,7 +29,7 @@ void StreamKeys::waitForBytes() {
         return;
     }
     if (pollers[1].revents & POLLIN) {
-        if (const auto size = signals_.respond()) reportWindowChange(*size);
+        if (const auto size = signals_.respond()) windowChange_.note(*size);
     }
     if (pollers[0].revents == 0) return;
     ssize_t n = ::read(fd_, bytes_.data(), bytes_.size());

@@ -18,7 +18,7 @@ class StreamKeys : public KeySource {
   public:
     StreamKeys(int fd, SignalResponse& signals) : fd_(fd), signals_(signals) {}
 
-    Key readKey() override;
+    InputEvent nextEvent() override;
     // True at the end of the input too, so the caller reads endOfInput at once.
     bool keyWaiting() override;
     // Drops what was read ahead; the rest of the input is left unread.
@@ -29,6 +29,7 @@ class StreamKeys : public KeySource {
 
     int fd_;
     SignalResponse& signals_;
+    PendingWindowChange windowChange_;  // the next event, before any key
     std::array<std::uint8_t, 4096> bytes_{};
     std::size_t count_ = 0;
     std::size_t next_ = 0;

@@ -32,8 +32,9 @@ TerminalKeys::TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf
       // Default-initialised: see bytes_.
       bytes_(new std::uint8_t[bufferSize]) {}
 
-Key TerminalKeys::readKey() {
+InputEvent TerminalKeys::nextEvent() {
     for (;;) {
+        if (auto change = windowChange_.take()) return *change;
         if (auto key = decodeNext()) return *key;
         waitForBytes();
     }
@@ -99,7 +100,7 @@ void TerminalKeys::lookAtTheWindow() {
 void TerminalKeys::report(std::optional<WindowSize> size) {
     if (!size) return;
     shownSize_ = *size;
-    reportWindowChange(*size);
+    windowChange_.note(*size);
 }
 
 bool TerminalKeys::readAvailable() {

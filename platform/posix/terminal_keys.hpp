@@ -31,7 +31,7 @@ class TerminalKeys : public KeySource {
     TerminalKeys(Terminal& terminal, SignalResponse& signals, bool utf8,
                  MonotonicClock clock = std::chrono::steady_clock::now);
 
-    Key readKey() override;
+    InputEvent nextEvent() override;
     bool keyWaiting() override;
     void discardTypeAhead() override;
 
@@ -55,7 +55,8 @@ class TerminalKeys : public KeySource {
     MonotonicClock clock_;
     // When the decoder's unfinished sequence is decided without more bytes.
     std::chrono::steady_clock::time_point escapeDeadline_{};
-    WindowSize shownSize_;  // the size last reported (or found at the start)
+    WindowSize shownSize_;              // the size last reported (or found at the start)
+    PendingWindowChange windowChange_;  // the next event, before any key
     // Larger than the terminal's input queue, so one read takes all that waits.
     // On the heap, so that the program runs on a small stack; not zeroed: only
     // what read() put there is looked at, and 64 KiB of zeros would cost every

@@ -40,9 +40,6 @@
 #include <cstring>
 #include <vector>
 
-#include "console/io/end_sequence.hpp"
-#include "console/text/size_notice.hpp"
-
 namespace tasvenko {
 namespace {
 
@@ -95,14 +92,31 @@ void Renderer::appendGlyph(std::uint8_t code, std::string& out) const {
 }
 
 void Renderer::resize(int rows, int columns) {
-    rows_ = rows;
-    columns_ = columns;
-    invalidate();
+    policy_.windowChanged(WindowSize{rows, columns});
 }
 
 void Renderer::invalidate() {
-    shown_.forget();
-    noticeShown_ = false;
+    policy_.windowChanged(policy_.size());
+}
+
+void Renderer::render(const TextScreen& screen, std::string& out) {
+    out_ = &out;
+    policy_.present(screen);
+    out_ = nullptr;
+}
+
+void Renderer::stopShown(std::string_view line, bool keyAwaited) {
+    policy_.stopShown(line, keyAwaited);
+}
+
+void Renderer::finish(std::string& out) {
+    out_ = &out;
+    policy_.finish();
+    out_ = nullptr;
+}
+
+void Renderer::resetWindow(WindowSize size) {
+    columns_ = size.columns;
     cursor_.reset();
     pen_.reset();
     penAttr_ = noAttr;
@@ -110,63 +124,8 @@ void Renderer::invalidate() {
     cursorShape_.reset();
 }
 
-void Renderer::render(const TextScreen& screen, std::string& out) {
-    if (!screenFits(WindowSize{rows_, columns_})) {
-        if (!noticeShown_) drawNotice(out);
-        return;
-    }
-    if (!shown_.known()) startFullFrame(out);
-    std::string changes;
-    bool leftTheRow = drawChangedCells(screen, changes);
-    // A visible cursor taken to other rows would be seen flying over the
-    // screen; kept on its row, as while typing or deleting in an entry, it may
-    // stay, which spares two sequences on every key press.
-    if (leftTheRow && cursorVisible_ != false) hideCursor(out);
-    out += changes;
-    if (screen.cursorShape() == CursorShape::hidden) {
-        if (cursorVisible_ != false) hideCursor(out);
-    } else {
-        showCursor(screen, out);
-    }
-}
-
-void Renderer::drawNotice(std::string& out) {
-    hideCursor(out);
-    out += clearSequence;
-    pen_ = Pen{};
-    penAttr_ = noAttr;
-    std::vector<std::string_view> stopLines;
-    if (!stopLine_.empty()) stopLines.push_back(stopLine_);
-    if (!stopLine_.empty() && keyAwaited_) stopLines.push_back(keyPrompt);
-    const std::vector<std::string> lines = sizeNoticeLines(rows_, columns_, stopLines);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        out += cursorMotion(std::nullopt, CursorPosition{static_cast<int>(i) + 1, 1});
-        out += lines[i];
-    }
-    cursor_.reset();
-    shown_.forget();
-    noticeShown_ = true;
-}
-
-void Renderer::stopShown(std::string_view line, bool keyAwaited) {
-    stopLine_ = line;
-    keyAwaited_ = keyAwaited;
-    noticeShown_ = false;
-}
-
-void Renderer::finish(std::string& out) {
-    if (screenFits(WindowSize{rows_, columns_})) return;
-    out += clearSequence;
-    // A line longer than the window wraps rather than being cut.
-    out += autowrapOnSequence;
-    if (!stopLine_.empty()) {
-        out += stopLine_;
-        out += "\r\n";
-    }
-    invalidate();
-}
-
-void Renderer::startFullFrame(std::string& out) {
+void Renderer::startFullFrame() {
+    std::string& out = *out_;
     hideCursor(out);
     // Whatever ran meanwhile may have turned autowrap back on.
     out += autowrapOffSequence;
@@ -176,21 +135,56 @@ void Renderer::startFullFrame(std::string& out) {
     cursor_ = CursorPosition{1, 1};
 }
 
-// Writes every cell that differs from what the terminal shows (every cell when
-// that is unknown); tells whether the cursor had to leave its row.
-bool Renderer::drawChangedCells(const TextScreen& screen, std::string& out) {
-    bool leftTheRow = false;
-    shown_.update(screen, [&](int row, int column, const Cell* cells, int count) {
-        if (!cursor_ || cursor_->row != row) leftTheRow = true;
-        moveToCell(row, column, out);
-        drawRun(row, column, cells, count, out);
-    });
-    return leftTheRow;
+void Renderer::endFrame(const FrameCursor& cursor, bool) {
+    std::string& out = *out_;
+    // A visible cursor taken to other rows would be seen flying over the
+    // screen; kept on its row, as while typing or deleting in an entry, it may
+    // stay, which spares two sequences on every key press.
+    if (leftTheRow_ && cursorVisible_ != false) hideCursor(out);
+    out += changes_;
+    changes_.clear();
+    leftTheRow_ = false;
+    // Drawing moved the terminal's cursor: it is placed whether the screen's
+    // cursor changed or not.
+    if (cursor.shape == CursorShape::hidden) {
+        if (cursorVisible_ != false) hideCursor(out);
+    } else {
+        showCursor(cursor, out);
+    }
 }
 
-// Writes a run of changed cells, with the cursor standing at its first one.
-// The glyphs are gathered first and appended at once, between the pen changes.
-void Renderer::drawRun(int row, int column, const Cell* cells, int count, std::string& out) {
+void Renderer::drawNotice(const std::vector<std::string>& lines) {
+    std::string& out = *out_;
+    hideCursor(out);
+    out += clearSequence;
+    pen_ = Pen{};
+    penAttr_ = noAttr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out += cursorMotion(std::nullopt, CursorPosition{static_cast<int>(i) + 1, 1});
+        out += lines[i];
+    }
+    cursor_.reset();
+}
+
+void Renderer::drawEnd(std::string_view stopLine) {
+    std::string& out = *out_;
+    out += clearSequence;
+    // A line longer than the window wraps rather than being cut.
+    out += autowrapOnSequence;
+    if (!stopLine.empty()) {
+        out += stopLine;
+        out += "\r\n";
+    }
+    resetWindow(policy_.size());
+}
+
+// Writes a run of changed cells into the frame's changes, the cursor first
+// taken to its first cell. The glyphs are gathered first and appended at
+// once, between the pen changes.
+void Renderer::drawRun(int row, int column, const Cell* cells, int count) {
+    std::string& out = changes_;
+    if (!cursor_ || cursor_->row != row) leftTheRow_ = true;
+    moveToCell(row, column, out);
     std::array<char, screenColumns * sizeof(Glyph::bytes)> glyphs;
     std::size_t length = 0;
     for (int i = 0; i < count; ++i) {
@@ -225,7 +219,7 @@ void Renderer::moveToCell(int row, int column, std::string& out) {
 bool Renderer::gapRewrite(int row, int column, std::string& out) const {
     if (!cursor_ || !pen_ || cursor_->row != row || cursor_->column >= column) return false;
     for (int gap = cursor_->column; gap < column; ++gap) {
-        const Cell cell = shown_.cell(row, gap);
+        const Cell cell = policy_.shown().cell(row, gap);
         if (penOf(cell.attr) != *pen_) return false;
         appendGlyph(cell.ch, out);
     }
@@ -239,14 +233,13 @@ void Renderer::setPen(std::uint8_t attr, std::string& out) {
     penAttr_ = attr;
 }
 
-void Renderer::showCursor(const TextScreen& screen, std::string& out) {
-    const FrameCursor cursor = frameCursorOf(screen);
+void Renderer::showCursor(const FrameCursor& cursor, std::string& out) {
     const CursorPosition place{cursor.row, cursor.column};
     out += cursorMotion(cursor_, place);
     cursor_ = place;
-    if (cursorShape_ != screen.cursorShape()) {
-        out += cursorShapeSequence(screen.cursorShape());
-        cursorShape_ = screen.cursorShape();
+    if (cursorShape_ != cursor.shape) {
+        out += cursorShapeSequence(cursor.shape);
+        cursorShape_ = cursor.shape;
     }
     if (cursorVisible_ != true) {
         out += showCursorSequence;

@@ -1,13 +1,17 @@
 #pragma once
 // Renderer: turns the TextScreen into the bytes that make a terminal show it,
-// sending only what changed since the last frame. Pure: it writes into a string
-// and never touches a file descriptor.
+// sending only what changed since the last frame. The display policy decides
+// what to show; the renderer writes it as a terminal's bytes, choosing the
+// cheapest cursor moves and colour changes. Pure: it writes into a string and
+// never touches a file descriptor.
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "console/io/display_policy.hpp"
 #include "console/io/window_size.hpp"
 #include "console/screen/shown_frame.hpp"
 #include "console/screen/text_screen.hpp"
@@ -27,9 +31,11 @@ struct TerminalCapabilities {
 TerminalCapabilities detectCapabilities(std::string_view term, std::string_view colorterm,
                                         CharacterSet characterSet);
 
-class Renderer {
+class Renderer : private FrameWriter {
   public:
     explicit Renderer(TerminalCapabilities capabilities);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // The terminal's size; the next frame redraws everything.
     void resize(int rows, int columns);
@@ -47,14 +53,18 @@ class Renderer {
     void finish(std::string& out);
 
   private:
-    void drawNotice(std::string& out);
-    void startFullFrame(std::string& out);
-    bool drawChangedCells(const TextScreen& screen, std::string& out);
+    // What the policy has written, as bytes into out_.
+    void resetWindow(WindowSize size) override;
+    void startFullFrame() override;
+    void drawRun(int row, int column, const Cell* cells, int count) override;
+    void endFrame(const FrameCursor& cursor, bool cursorChanged) override;
+    void drawNotice(const std::vector<std::string>& lines) override;
+    void drawEnd(std::string_view stopLine) override;
+
     void moveToCell(int row, int column, std::string& out);
     bool gapRewrite(int row, int column, std::string& out) const;
     void setPen(std::uint8_t attr, std::string& out);
-    void drawRun(int row, int column, const Cell* cells, int count, std::string& out);
-    void showCursor(const TextScreen& screen, std::string& out);
+    void showCursor(const FrameCursor& cursor, std::string& out);
     void hideCursor(std::string& out);
 
     // The bytes that draw a code: UTF-8 takes at most 3 for code page 437.
@@ -66,15 +76,17 @@ class Renderer {
 
     TerminalCapabilities capabilities_;
     std::array<Glyph, 256> glyphs_{};
-    int rows_ = screenRows;
     int columns_ = screenColumns;
+    // The terminal's contents are not known at first.
+    DisplayPolicy policy_{*this, WindowSize{}, false};
+    std::string* out_ = nullptr;  // where the call under way writes
+    // A frame's changed cells, written after the cursor is hidden when they
+    // take it off its row; reused, so a frame allocates nothing once warm.
+    std::string changes_;
+    bool leftTheRow_ = false;
 
-    // What the terminal shows, as far as it is known. Unknown at first and
-    // after a resize or an invalidate: then nothing is assumed.
-    ShownFrame shown_{false};
-    bool noticeShown_ = false;
-    std::string stopLine_;  // empty while the program runs
-    bool keyAwaited_ = false;
+    // What the terminal's cursor and pen are, as far as it is known: unknown
+    // at first and after a resize or an invalidate.
     std::optional<CursorPosition> cursor_;
     std::optional<Pen> pen_;
     // The attribute whose pen is pen_, so equal pens are found by one compare;

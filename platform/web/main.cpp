@@ -8,7 +8,7 @@
 namespace {
 
 void awaitEnter(tasvenko::KeySource& keys) {
-    while (!keys.readKey().isCharacter(13)) {
+    while (!keys.nextEvent().key.isCharacter(13)) {
     }
 }
 

@@ -54,7 +54,7 @@ bool PageScriptKeys::takeFromPage() {
     return next_ < end_;
 }
 
-Key PageScriptKeys::readKey() {
+InputEvent PageScriptKeys::nextEvent() {
     return decodeKey(takeFromPage() ? taken_[static_cast<std::size_t>(next_++)] : pageNextKey());
 }
 

@@ -25,7 +25,7 @@ class PageScriptView final : public PageView {
 // the page stays responsive meanwhile.
 class PageScriptKeys final : public KeySource {
   public:
-    Key readKey() override;
+    InputEvent nextEvent() override;
     bool keyWaiting() override;
     void discardTypeAhead() override;
     // Suspends too, so keys typed during the pause reach the queue.

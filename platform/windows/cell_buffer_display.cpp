@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/io/end_sequence.hpp"
 #include "console/text/cp437.hpp"
-#include "console/text/size_notice.hpp"
 
 namespace tasvenko {
 namespace {
@@ -21,19 +19,10 @@ constexpr std::uint16_t consoleAttribute(std::uint8_t attr) {
 }  // namespace
 
 CellBufferDisplay::CellBufferDisplay(WindowsConsole& console)
-    : console_(console), window_(console.window()) {}
+    : console_(console), window_(console.window()), policy_(*this, window_.size, false) {}
 
-void CellBufferDisplay::present(const TextScreen& screen) {
-    if (!screenFits(window_.size)) {
-        if (!noticeShown_) drawNotice();
-        return;
-    }
-    // Nothing of what the window showed before stays beside the screen.
-    if (!shown_.known()) clearWindow();
-    shown_.update(screen, [this](int row, int column, const Cell* cells, int count) {
-        drawRun(row, column, cells, count);
-    });
-    if (const auto cursor = shown_.cursorChange(screen)) showCursor(*cursor);
+void CellBufferDisplay::endFrame(const FrameCursor& cursor, bool cursorChanged) {
+    if (cursorChanged) showCursor(cursor);
 }
 
 void CellBufferDisplay::drawRun(int row, int column, const Cell* cells, int count) {
@@ -68,17 +57,10 @@ void CellBufferDisplay::clearWindow() {
     for (int i = 1; i <= window_.size.rows; ++i) writeRow(i, row.data(), window_.size.columns);
 }
 
-void CellBufferDisplay::drawNotice() {
+void CellBufferDisplay::drawNotice(const std::vector<std::string>& lines) {
     console_.setCursor(CursorShape::hidden);
     clearWindow();
-    std::vector<std::string_view> stopLines;
-    if (!stopLine_.empty()) stopLines.push_back(stopLine_);
-    if (!stopLine_.empty() && keyAwaited_) stopLines.push_back(keyPrompt);
-    const std::vector<std::string> lines =
-        sizeNoticeLines(window_.size.rows, window_.size.columns, stopLines);
     for (std::size_t i = 0; i < lines.size(); ++i) writeText(static_cast<int>(i) + 1, lines[i]);
-    noticeShown_ = true;
-    shown_.forget();
 }
 
 // Plain ASCII text in the console's own colours from column 1 of `row`.
@@ -88,25 +70,16 @@ void CellBufferDisplay::writeText(int row, std::string_view text) {
     writeRow(row, cells.data(), static_cast<int>(cells.size()));
 }
 
-void CellBufferDisplay::stopShown(std::string_view line, bool keyAwaited) {
-    stopLine_ = line;
-    keyAwaited_ = keyAwaited;
-    noticeShown_ = false;
-}
-
-void CellBufferDisplay::finish() {
-    if (screenFits(window_.size)) return;
+void CellBufferDisplay::drawEnd(std::string_view stopLine) {
     clearWindow();
     int next = 1;
-    if (!stopLine_.empty()) {
-        writeText(next, stopLine_.substr(0, static_cast<std::size_t>(window_.size.columns)));
+    if (!stopLine.empty()) {
+        writeText(next, stopLine.substr(0, static_cast<std::size_t>(window_.size.columns)));
         ++next;
     }
     console_.placeCursor(
         ConsolePlace{window_.left, window_.top + std::min(next, window_.size.rows) - 1});
     console_.setCursor(CursorShape::terminalOwn);
-    noticeShown_ = false;
-    shown_.forget();
 }
 
 void CellBufferDisplay::bell() {
@@ -115,8 +88,7 @@ void CellBufferDisplay::bell() {
 
 void CellBufferDisplay::windowChanged(WindowSize) {
     window_ = console_.window();
-    noticeShown_ = false;
-    shown_.forget();
+    policy_.windowChanged(window_.size);
 }
 
 }  // namespace tasvenko

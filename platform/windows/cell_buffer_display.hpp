@@ -5,44 +5,50 @@
 // the changed runs of cells (code page 437 glyph and attribute, which the
 // console reads in the PC's own colour order), then sets the cursor's place,
 // visibility and size. Writing cells never moves the cursor or scrolls, so
-// the bottom-right cell is safe. A window smaller than the screen shows the
-// size notice instead.
+// the bottom-right cell is safe. What to write (the screen or the size
+// notice, and when everything) is the display policy's.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/io/console.hpp"
-#include "console/screen/shown_frame.hpp"
+#include "console/io/display_policy.hpp"
 #include "platform/windows/windows_console.hpp"
 
 namespace tasvenko {
 
-class CellBufferDisplay : public Display {
+class CellBufferDisplay : public Display, private FrameWriter {
   public:
     explicit CellBufferDisplay(WindowsConsole& console);
 
-    void present(const TextScreen& screen) override;
+    void present(const TextScreen& screen) override { policy_.present(screen); }
     void bell() override;
-    // Where the window stands in the buffer is read anew with its size.
+    // Where the window stands in the buffer is read anew with its size, which
+    // the policy then goes by.
     void windowChanged(WindowSize size) override;
-    // The notice names the stop from the next frame on.
-    void stopShown(std::string_view line, bool keyAwaited) override;
-    void finish() override;
+    void stopShown(std::string_view line, bool keyAwaited) override {
+        policy_.stopShown(line, keyAwaited);
+    }
+    void finish() override { policy_.finish(); }
 
   private:
+    void resetWindow(WindowSize) override {}
+    // Nothing of what the window showed before stays beside the screen.
+    void startFullFrame() override { clearWindow(); }
+    void drawRun(int row, int column, const Cell* cells, int count) override;
+    void endFrame(const FrameCursor& cursor, bool cursorChanged) override;
+    void drawNotice(const std::vector<std::string>& lines) override;
+    void drawEnd(std::string_view stopLine) override;
+
     void clearWindow();
-    void drawNotice();
-    void drawRun(int row, int column, const Cell* cells, int count);
     void writeRow(int row, const ConsoleCell* cells, int count, int column = 1);
     void writeText(int row, std::string_view text);
     void showCursor(const FrameCursor& cursor);
 
     WindowsConsole& console_;
     ConsoleWindow window_;
-    ShownFrame shown_{false};
-    bool noticeShown_ = false;
-    std::string stopLine_;  // empty while the program runs
-    bool keyAwaited_ = false;
+    DisplayPolicy policy_;
 };
 
 }  // namespace tasvenko

@@ -4,8 +4,12 @@
 
 namespace tasvenko {
 
-Key ConsoleKeys::readKey() {
-    while (keys_.empty()) waitForEvents();
+InputEvent ConsoleKeys::nextEvent() {
+    for (;;) {
+        if (auto change = windowChange_.take()) return *change;
+        if (!keys_.empty()) break;
+        waitForEvents();
+    }
     const Key key = keys_.front();
     keys_.pop_front();
     return key;
@@ -71,7 +75,7 @@ void ConsoleKeys::checkWindow(bool forced) {
     if (!window) console_.hangUp();
     if (!forced && *window == window_) return;
     window_ = *window;
-    reportWindowChange(window->size);
+    windowChange_.note(window->size);
 }
 
 }  // namespace tasvenko

@@ -33,7 +33,7 @@ class ConsoleKeys : public KeySource {
   public:
     explicit ConsoleKeys(WindowsConsole& console) : console_(console), window_(console.window()) {}
 
-    Key readKey() override;
+    InputEvent nextEvent() override;
     bool keyWaiting() override;
     void discardTypeAhead() override;
 
@@ -46,13 +46,15 @@ class ConsoleKeys : public KeySource {
     // Reads the waiting events until a key is among the keys, or all of them.
     enum class Take : std::uint8_t { untilAKey, all };
     void takeWaitingEvents(Take take);
-    // Reports a change of the window, or every window when `forced`.
+    // Notes a change of the window, or every window when `forced`, for the
+    // next event.
     void checkWindow(bool forced);
     ConsoleKeyEvent withDeadKey(ConsoleKeyEvent event);
 
     WindowsConsole& console_;
     ConsoleWindow window_;
-    bool windowEvent_ = false;  // among the events taken in since the last check
+    PendingWindowChange windowChange_;  // the next event, before any key
+    bool windowEvent_ = false;          // among the events taken in since the last check
     std::deque<Key> keys_;
     std::array<ConsoleInput, eventBatch> records_{};  // the buffer of a read
 };

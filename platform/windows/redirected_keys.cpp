@@ -2,10 +2,10 @@
 
 namespace tasvenko {
 
-Key RedirectedKeys::readKey() {
+InputEvent RedirectedKeys::nextEvent() {
     if (next_ == count_ && !ended_) readBytes();
     if (next_ < count_) return keyOfByte(bytes_[next_++]);
-    return Key::of(KeyCode::endOfInput);
+    return InputEvent::endOfInput();
 }
 
 void RedirectedKeys::readBytes() {

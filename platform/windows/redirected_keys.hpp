@@ -2,7 +2,7 @@
 // RedirectedKeys: keys from redirected standard input (a file or a pipe).
 // Every byte is one key with the key table's meaning (keyOfByte: 127 is typed,
 // 8 is Backspace, 27 is Esc at once); nothing is decoded. When the input ends,
-// every further read is endOfInput.
+// every further event is the end of input.
 
 #include <array>
 #include <cstddef>
@@ -17,7 +17,7 @@ class RedirectedKeys : public KeySource {
   public:
     RedirectedKeys(ConsoleApi& api, ConsoleHandle input) : api_(api), input_(input) {}
 
-    Key readKey() override;
+    InputEvent nextEvent() override;
     // True at the end of the input too, so the caller reads endOfInput at once.
     bool keyWaiting() override;
     // Drops what was read ahead; the rest of the input is left unread.

@@ -47,7 +47,7 @@ class StormKeys : public KeySource {
   public:
     StormKeys(std::uint32_t seed, const TextScreen& screen) : random_(seed), screen_(screen) {}
 
-    Key readKey() override {
+    InputEvent nextEvent() override {
         checkScreenWhileWaiting();
         if (::testing::Test::HasFailure()) return Key::of(KeyCode::endOfInput);
         ++keys;

@@ -54,7 +54,7 @@ TEST(MainLoop, SelectionsOneToNineStartTheirCalculationScreens) {
         EXPECT_EQ(run.stop, "Input past end of file");
         EXPECT_EQ(run.location(), c.place);
         EXPECT_EQ(run.screen().rowText(6).substr(c.panelColumn - 1, 45), c.title);
-        EXPECT_EQ(run.screen().beepCount(), 0);  // no notice
+        EXPECT_EQ(run.console().beepCount(), 0);  // no notice
     }
 }
 
@@ -68,7 +68,7 @@ TEST(MainLoop, OtherSelectionsBringTheNotice) {
         EXPECT_EQ(run.location(), noticePlace);
         EXPECT_EQ(run.screen().rowText(11).substr(17, 40),
                   "You must select 1-10 from the MAIN MENU.");
-        EXPECT_EQ(run.screen().beepCount(), 1);
+        EXPECT_EQ(run.console().beepCount(), 1);
     }
 }
 
@@ -111,7 +111,7 @@ TEST(MainLoop, NoticeAndCalculationScreensLeadBackToTheMenu) {
         "1\rm\r"
         "10\r");
     EXPECT_EQ(run.runToEnd(), 0);
-    EXPECT_EQ(run.screen().beepCount(), 1);
+    EXPECT_EQ(run.console().beepCount(), 1);
     EXPECT_EQ(run.scripted.keys.remaining(), 0u);
 }
 

@@ -87,7 +87,7 @@ TEST(WrongSelectionNotice, BlueScreenWithABeepWaitsAfterItsPrompt) {
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(colourRuns(screen, row), "1F*80") << row;
     EXPECT_EQ(screen.cursorRow(), 13);
     EXPECT_EQ(screen.cursorColumn(), 59);
-    EXPECT_EQ(screen.beepCount(), 1);
+    EXPECT_EQ(run.console().beepCount(), 1);
     EXPECT_EQ(run.scripted.display.bells, 1);
     EXPECT_EQ(textPicture(run.scripted.display.last), wrongSelectionNotice);
 }

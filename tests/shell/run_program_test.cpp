@@ -15,12 +15,12 @@ namespace {
 class KeysThatRunOutOfMemory : public testing::ScriptedKeys {
   public:
     using ScriptedKeys::ScriptedKeys;
-    Key readKey() override {
+    InputEvent nextEvent() override {
         if (remaining() == 0 && !exhausted_) {
             exhausted_ = true;
             throw std::bad_alloc();
         }
-        return ScriptedKeys::readKey();
+        return ScriptedKeys::nextEvent();
     }
 
   private:

@@ -29,6 +29,8 @@ class ScriptedKeys : public KeySource {
     }
     void press(KeyCode code) { keys_.push_back({Key::of(code)}); }
     void press(Key key) { keys_.push_back({key}); }
+    // The window changes to `size` at this point of the script.
+    void resize(WindowSize size) { keys_.push_back({InputEvent::windowChange(size)}); }
     void stopTyping() {
         if (keys_.empty()) {
             pausing_ = true;
@@ -37,14 +39,14 @@ class ScriptedKeys : public KeySource {
         }
     }
 
-    Key readKey() override {
+    InputEvent nextEvent() override {
         ++reads;
         pausing_ = false;
-        if (keys_.empty()) return Key::of(KeyCode::endOfInput);
+        if (keys_.empty()) return InputEvent::endOfInput();
         Scripted next = keys_.front();
         keys_.pop_front();
         pausing_ = next.pauseAfter;
-        return next.key;
+        return next.event;
     }
     bool keyWaiting() override { return !pausing_ && !keys_.empty(); }
     void discardTypeAhead() override {
@@ -59,12 +61,21 @@ class ScriptedKeys : public KeySource {
 
   private:
     struct Scripted {
-        Key key;
+        InputEvent event;
         bool pauseAfter = false;
     };
     std::deque<Scripted> keys_;
     bool pausing_ = false;
 };
+
+// The next key of `keys`, past the window changes it tells first (which the
+// console acts on; here they are only passed).
+inline Key nextKey(KeySource& keys) {
+    for (;;) {
+        const InputEvent event = keys.nextEvent();
+        if (event.kind != InputEvent::Kind::windowChange) return event.key;
+    }
+}
 
 // Records the frames and bells the console sends.
 class RecordingDisplay : public Display {

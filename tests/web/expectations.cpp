@@ -225,12 +225,12 @@ std::string expectedJson(const ExpectedScreen& expected) {
 class KeysThenWait : public ScriptedKeys {
   public:
     explicit KeysThenWait(const RecordingDisplay& display) : display_(display) {}
-    Key readKey() override {
+    InputEvent nextEvent() override {
         if (remaining() == 0 && !waitingFrame) {
             waitingFrame = display_.last;
             bellsAtWait = display_.bells;
         }
-        return ScriptedKeys::readKey();
+        return ScriptedKeys::nextEvent();
     }
 
     std::optional<TextScreen> waitingFrame;

@@ -234,9 +234,9 @@ TEST_F(EntryFixture, CursorIsUnderlineInOverwriteAndHalfBlockInInsert) {
     sc.keys.type("\r");
     struct Watch : KeySource {
         explicit Watch(ScriptedKeys& script) : keys(script) {}
-        Key readKey() override {
+        InputEvent nextEvent() override {
             shapes.push_back(screen->cursorShape());
-            return keys.readKey();
+            return keys.nextEvent();
         }
         bool keyWaiting() override { return keys.keyWaiting(); }
         void discardTypeAhead() override { keys.discardTypeAhead(); }
@@ -644,14 +644,14 @@ TEST_F(EntryFixture, RedirectedBytesKeepTheirMeanings) {
 
 struct CheckingKeys : KeySource {
     explicit CheckingKeys(ScriptedKeys& script) : keys(script) {}
-    Key readKey() override {
+    InputEvent nextEvent() override {
         ++checked;
         EXPECT_GE(screen->cursorRow(), 1);
         EXPECT_LE(screen->cursorRow(), 25);
         EXPECT_GE(screen->cursorColumn(), 1);
         EXPECT_LE(screen->cursorColumn(), 80);
         EXPECT_NE(screen->cursorShape(), CursorShape::hidden);
-        return keys.readKey();
+        return keys.nextEvent();
     }
     bool keyWaiting() override { return keys.keyWaiting(); }
     void discardTypeAhead() override { keys.discardTypeAhead(); }

@@ -26,7 +26,7 @@ class PromptKeys : public KeySource {
           leftBehind_(std::move(leftBehind)),
           display_(display) {}
 
-    Key readKey() override {
+    InputEvent nextEvent() override {
         log += "read(";
         log += std::to_string(display_.frames);
         log += ") ";

@@ -142,32 +142,6 @@ TEST(TextScreen, RepeatChar) {
     EXPECT_EQ(TextScreen::repeatChar(41, 205), std::string(41, '\xCD'));
 }
 
-TEST(TextScreen, BeepChangesNothingButIsHeard) {
-    TextScreen s;
-    s.clearScreen();
-    s.putText("ab");
-    struct Ear : BeepListener {
-        void beeped() override { ++heard; }
-        int heard = 0;
-    } ear;
-    s.listenForBeeps(&ear);
-    s.beep();
-    s.putText("c");
-    EXPECT_EQ(ear.heard, 1);
-    EXPECT_EQ(s.beepCount(), 1);
-    EXPECT_EQ(s.rowText(1).substr(0, 4), "abc ");
-    EXPECT_EQ(s.cursorColumn(), 4);
-
-    // A copy is a frame to look at: its beeps reach nobody, and assigning a
-    // frame over a screen keeps that screen's listener.
-    TextScreen copy = s;
-    copy.beep();
-    EXPECT_EQ(ear.heard, 1);
-    s = copy;
-    s.beep();
-    EXPECT_EQ(ear.heard, 2);
-}
-
 TEST(TextScreen, KeyLabelLine) {
     TextScreen s;
     s.setColors(1, 3);

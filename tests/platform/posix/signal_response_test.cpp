@@ -13,6 +13,7 @@
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
 #include "support/pty/pty_pair.hpp"
+#include "support/scripted_console.hpp"
 
 namespace tasvenko {
 namespace {
@@ -61,7 +62,7 @@ TEST(SignalResponse, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal) {
         const termios before = pty.settings();
         auto waitAfterASignal = [signal](TerminalKeys& keys) {
             ::kill(::getpid(), signal);  // recorded only; acted on in the wait
-            keys.readKey();
+            keys.nextEvent();
         };
         EXPECT_EXIT(withProgramTerminal(pty.slave, waitAfterASignal),
                     ::testing::KilledBySignal(signal), "");
@@ -79,7 +80,7 @@ TEST(SignalResponse, ASuspensionRestoresTheTerminalAndTheReturnTakesItOverAgain)
         ::setpgid(0, 0);  // a group of its own with a parent in the session, so it may stop
         withProgramTerminal(pty.slave, [](TerminalKeys& keys) {
             ::kill(::getpid(), SIGTSTP);
-            Key key = keys.readKey();
+            Key key = testing::nextKey(keys);
             _exit(key == Key::character('x') ? 0 : 3);  // leaves the terminal as it is now
         });
     }
@@ -109,7 +110,7 @@ TEST(SignalResponse, ASignalThatComesDuringTheWaitWakesIt) {
     ASSERT_NE(-1, child);
     if (child == 0) {
         withProgramTerminal(pty.slave, [](TerminalKeys& keys) {
-            keys.readKey();
+            keys.nextEvent();
             _exit(3);
         });
     }
@@ -143,7 +144,10 @@ TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         pty.type("x");
     });
-    EXPECT_EQ(Key::character('x'), keys.readKey());  // the wait answers the signals first
+    // The wait answers the signals first: the terminal is taken back, so the
+    // screen is to be drawn again, whole.
+    EXPECT_EQ(InputEvent::Kind::windowChange, keys.nextEvent().kind);
+    EXPECT_EQ(Key::character('x'), keys.nextEvent());
     typist.join();
     EXPECT_EQ(0u, pty.settings().c_lflag & (ICANON | ECHO | ISIG));
     EXPECT_EQ(std::string(takeOverSequence), pty.shown());  // once for both

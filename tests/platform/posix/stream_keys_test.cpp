@@ -60,7 +60,7 @@ TEST_F(RedirectedInput, EveryByteIsOneKeyWithItsOwnMeaning) {
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(expected[i], keys.readKey());
+        EXPECT_EQ(expected[i], keys.nextEvent());
     }
 }
 
@@ -68,11 +68,11 @@ TEST_F(RedirectedInput, TheEndOfInputIsReportedOnEveryReadAfterIt) {
     send("x");
     endInput();
     EXPECT_TRUE(keys.keyWaiting());
-    EXPECT_EQ(Key::character('x'), keys.readKey());
+    EXPECT_EQ(Key::character('x'), keys.nextEvent());
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(keys.keyWaiting());  // so the caller reads the end at once
-        EXPECT_EQ(Key::of(KeyCode::endOfInput), keys.readKey());
+        EXPECT_EQ(Key::of(KeyCode::endOfInput), keys.nextEvent());
     }
 }
 
@@ -80,25 +80,25 @@ TEST_F(RedirectedInput, KeyWaitingSaysWhetherAByteIsThereWithoutReadingIt) {
     EXPECT_FALSE(keys.keyWaiting());
     send("ab");
     EXPECT_TRUE(keys.keyWaiting());
-    EXPECT_EQ(Key::character('a'), keys.readKey());
+    EXPECT_EQ(Key::character('a'), keys.nextEvent());
     EXPECT_TRUE(keys.keyWaiting());  // b was read ahead with a
-    EXPECT_EQ(Key::character('b'), keys.readKey());
+    EXPECT_EQ(Key::character('b'), keys.nextEvent());
     EXPECT_FALSE(keys.keyWaiting());
 }
 
 TEST_F(RedirectedInput, DiscardDropsWhatWasReadAheadAndLeavesTheRestOfTheInput) {
     send("abc");
-    EXPECT_EQ(Key::character('a'), keys.readKey());
+    EXPECT_EQ(Key::character('a'), keys.nextEvent());
     keys.discardTypeAhead();
     EXPECT_FALSE(keys.keyWaiting());
     send("d");
-    EXPECT_EQ(Key::character('d'), keys.readKey());
+    EXPECT_EQ(Key::character('d'), keys.nextEvent());
 }
 
 TEST_F(RedirectedInput, ASignalWhileWaitingIsAnsweredAndTheWaitGoesOn) {
     pipe.record(SIGWINCH);
     send("k");
-    EXPECT_EQ(Key::character('k'), keys.readKey());
+    EXPECT_EQ(Key::character('k'), keys.nextEvent());
     EXPECT_EQ(0, pipe.takeSignal());  // answered, so the wait does not spin on it
 }
 
@@ -110,7 +110,7 @@ Key readKeyWhilePollFails(StreamKeys& keys) {
     rlimit one = saved;
     one.rlim_cur = 1;
     ::setrlimit(RLIMIT_NOFILE, &one);
-    const Key key = keys.readKey();
+    const Key key = keys.nextEvent().key;
     ::setrlimit(RLIMIT_NOFILE, &saved);
     return key;
 }
@@ -134,7 +134,7 @@ TEST(RedirectedFile, AFileGivesItsBytesAndThenTheEndOfInput) {
     for (Key expected : {Key::character('1'), Key::character(13), Key::character(10),
                          Key::of(KeyCode::endOfInput), Key::of(KeyCode::endOfInput)}) {
         EXPECT_TRUE(stream.keyWaiting());
-        EXPECT_EQ(expected, stream.readKey());
+        EXPECT_EQ(expected, stream.nextEvent());
     }
     ::close(file);
 }

@@ -14,6 +14,7 @@
 
 #include "console/io/forced_end.hpp"
 #include "support/pty/pty_pair.hpp"
+#include "support/scripted_console.hpp"
 
 namespace tasvenko {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(TerminalInput, TypedBytesArriveAsKeysInOrderWithControlKeysAsCharacters) 
     const std::vector<std::uint8_t> expected = {'a', 3, 26, 19, 17, 22, 15, 28, 13, 'Z'};
     for (std::uint8_t code : expected) {
         SCOPED_TRACE(static_cast<int>(code));
-        EXPECT_EQ(Key::character(code), keys.readKey());
+        EXPECT_EQ(Key::character(code), keys.nextEvent());
     }
 }
 
@@ -47,17 +48,17 @@ TEST_F(TerminalInput, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         pty.type("A");
     });
-    EXPECT_EQ(Key::of(KeyCode::up), keys.readKey());
+    EXPECT_EQ(Key::of(KeyCode::up), keys.nextEvent());
     rest.join();
     pty.type("q");
-    EXPECT_EQ(Key::character('q'), keys.readKey());
+    EXPECT_EQ(Key::character('q'), keys.nextEvent());
 }
 
 TEST_F(TerminalInput, ALoneEscBecomesEscOnceTheTimeOutPasses) {
     pty.type("\x1b");
-    EXPECT_EQ(Key::character(27), keys.readKey());
+    EXPECT_EQ(Key::character(27), keys.nextEvent());
     pty.type("x");
-    EXPECT_EQ(Key::character('x'), keys.readKey());
+    EXPECT_EQ(Key::character('x'), keys.nextEvent());
 }
 
 TEST_F(TerminalInput, KeyWaitingSeesTypedAndReadAheadKeys) {
@@ -65,21 +66,21 @@ TEST_F(TerminalInput, KeyWaitingSeesTypedAndReadAheadKeys) {
     pty.type("ab");
     ASSERT_TRUE(pty.waitTyped());
     EXPECT_TRUE(keys.keyWaiting());
-    EXPECT_EQ(Key::character('a'), keys.readKey());
+    EXPECT_EQ(Key::character('a'), keys.nextEvent());
     EXPECT_TRUE(keys.keyWaiting());  // b was read together with a
-    EXPECT_EQ(Key::character('b'), keys.readKey());
+    EXPECT_EQ(Key::character('b'), keys.nextEvent());
     EXPECT_FALSE(keys.keyWaiting());
 }
 
 TEST_F(TerminalInput, DiscardDropsReadAheadAndQueuedKeys) {
     pty.type("abc");
-    EXPECT_EQ(Key::character('a'), keys.readKey());  // b and c are read ahead
+    EXPECT_EQ(Key::character('a'), keys.nextEvent());  // b and c are read ahead
     pty.type("de");
     ASSERT_TRUE(pty.waitTyped());  // d and e wait in the terminal's queue
     keys.discardTypeAhead();
     EXPECT_FALSE(keys.keyWaiting());
     pty.type("z");
-    EXPECT_EQ(Key::character('z'), keys.readKey());
+    EXPECT_EQ(Key::character('z'), keys.nextEvent());
 }
 
 TEST_F(TerminalInput, ALongPasteArrivesWholeAndInOrder) {
@@ -88,7 +89,7 @@ TEST_F(TerminalInput, ALongPasteArrivesWholeAndInOrder) {
     std::thread typist([&] { pty.type(paste); });
     std::string received;
     while (received.size() < paste.size()) {
-        Key key = keys.readKey();
+        Key key = keys.nextEvent().key;
         ASSERT_EQ(KeyCode::character, key.code);
         received += static_cast<char>(key.ch);
     }
@@ -130,19 +131,19 @@ struct TerminalInputInAResizeStorm : ::testing::Test {
 
 TEST_F(TerminalInputInAResizeStorm, ALoneEscIsDecidedOnceItsTimeOutPassedSinceItCame) {
     pty.type("\x1b");
-    EXPECT_EQ(Key::character(27), keys.readKey());
+    EXPECT_EQ(Key::character(27), testing::nextKey(keys));
     // Decided at the first look past 50 ms after the look that saw it come.
     EXPECT_GE(now - start, std::chrono::milliseconds(16 + escapeTimeoutMilliseconds));
     EXPECT_LT(now - start, std::chrono::milliseconds(32 + escapeTimeoutMilliseconds));
     pty.type("9");
-    EXPECT_EQ(Key::character('9'), keys.readKey());
+    EXPECT_EQ(Key::character('9'), testing::nextKey(keys));
 }
 
 TEST_F(TerminalInputInAResizeStorm, TheRestOfASequenceWithinTheTimeOutStillJoinsIt) {
     later = "[A";
     typeAt = std::chrono::milliseconds(48);
     pty.type("\x1b");
-    EXPECT_EQ(Key::of(KeyCode::up), keys.readKey());
+    EXPECT_EQ(Key::of(KeyCode::up), testing::nextKey(keys));
 }
 
 TEST(TerminalInputErase, TheTerminalsEraseCharacterIsBackspace) {
@@ -156,15 +157,15 @@ TEST(TerminalInputErase, TheTerminalsEraseCharacterIsBackspace) {
     SignalResponse signals(pipe, &terminal);
     TerminalKeys keys(terminal, signals, true);
     pty.type("#\x08");
-    EXPECT_EQ(Key::character(8), keys.readKey());
-    EXPECT_EQ(Key::character(8), keys.readKey());
+    EXPECT_EQ(Key::character(8), keys.nextEvent());
+    EXPECT_EQ(Key::character(8), keys.nextEvent());
 }
 
 // Reads a key, which must end the program: exits with the forced end's
 // status when the terminal was restored by then, otherwise with 99.
 void endsTheProgram(TerminalKeys& keys, const Terminal& terminal) {
     try {
-        keys.readKey();
+        keys.nextEvent();
     } catch (const ForcedEnd& end) {
         ::_exit(terminal.takenOver() ? 99 : end.status);
     }

@@ -81,7 +81,7 @@ TEST_F(TerminalScreen, TheBellFollowsTheFrameItBelongsTo) {
     Console scripted(noKeys, display);
     testing::drawSampleMainMenu(scripted.screen);
     scripted.screen.putText("X");
-    scripted.screen.beep();
+    scripted.beep();
     std::string sent = pty.shown();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ('\a', sent.back());

@@ -79,7 +79,7 @@ TEST(PageDisplay, ThePageShowsEveryFrameOfALongSession) {
     EXPECT_EQ(runProgram(console), 0);
     EXPECT_GT(checked.frames, 100);
     EXPECT_EQ(checked.framesNotShown, 0);
-    EXPECT_EQ(checked.page.bells, console.screen.beepCount());
+    EXPECT_EQ(checked.page.bells, console.beepCount());
     // A frame a key changed little is handed over as little.
     EXPECT_LT(checked.page.changed, checked.frames * screenRows * screenColumns / 10);
 }

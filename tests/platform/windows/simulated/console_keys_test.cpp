@@ -27,7 +27,7 @@ std::string digits(int count) {
 
 TEST(ConsoleKeys, APasteIsReadInBatchesAndKeyWaitingAsksOnlyOnceTheyAreUsedUp) {
     Keys k;
-    ASSERT_EQ(k.keys.readKey(), Key::character('\r'));
+    ASSERT_EQ(k.keys.nextEvent(), Key::character('\r'));
     // A lone release first: every later press and its release are one event
     // apart, so the edges of the batches fall between them.
     ConsoleKeyEvent release;
@@ -44,7 +44,7 @@ TEST(ConsoleKeys, APasteIsReadInBatchesAndKeyWaitingAsksOnlyOnceTheyAreUsedUp) {
 
     k.console.inputCalls = 0;
     std::string read;
-    while (k.keys.keyWaiting()) read += static_cast<char>(k.keys.readKey().ch);
+    while (k.keys.keyWaiting()) read += static_cast<char>(k.keys.nextEvent().key.ch);
     EXPECT_EQ(read, paste + "xxx");
     const int events = 1 + 2 * 700 + 1;
     const int batches = (events + static_cast<int>(eventBatch) - 1) / static_cast<int>(eventBatch);
@@ -55,7 +55,7 @@ TEST(ConsoleKeys, APasteIsReadInBatchesAndKeyWaitingAsksOnlyOnceTheyAreUsedUp) {
 TEST(ConsoleKeys, DiscardingTypeAheadTakesEveryWaitingEventAway) {
     Keys k;
     k.console.type(digits(1000));
-    ASSERT_EQ(k.keys.readKey(), Key::character('\r'));
+    ASSERT_EQ(k.keys.nextEvent(), Key::character('\r'));
     ASSERT_TRUE(k.keys.keyWaiting());
     k.keys.discardTypeAhead();
     EXPECT_FALSE(k.keys.keyWaiting());
@@ -63,7 +63,7 @@ TEST(ConsoleKeys, DiscardingTypeAheadTakesEveryWaitingEventAway) {
     ASSERT_TRUE(k.console.inputCount(k.console.openConsoleInput(), left));
     EXPECT_EQ(left, 0u);
     k.console.type("7");
-    EXPECT_EQ(k.keys.readKey(), Key::character('7'));
+    EXPECT_EQ(k.keys.nextEvent(), Key::character('7'));
 }
 
 }  // namespace

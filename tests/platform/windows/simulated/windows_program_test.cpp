@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "console/io/end_sequence.hpp"
-#include "console/text/size_notice.hpp"
+#include "console/io/size_notice.hpp"
 #include "platform/windows/console_keys.hpp"
 #include "simulated_console.hpp"
 #include "support/expected_screens.hpp"

@@ -1,4 +1,4 @@
-#include "console/text/size_notice.hpp"
+#include "console/io/size_notice.hpp"
 
 namespace tasvenko {
 namespace {
