@@ -191,9 +191,9 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   }
 
   // Every row with marked cells, from the first marked to the last: a run of
-  // blank cells of one background is a rectangle filled in the canvas, the
-  // other cells are drawn into the band pixel by pixel and the band's part put
-  // into the canvas.
+  // blank cells of one background is filled in the band, the other cells are
+  // drawn into it pixel by pixel, and the row's span goes to the canvas in
+  // one call (each call to the canvas costs more than the pixels it takes).
   function paintMarked() {
     if (!bandPixels || !pixels) return;
     for (let row = 0; row < rows; row++) {
@@ -211,26 +211,26 @@ window.createGrid = function createGrid(canvas, cursorMark) {
         let end = column;
         while (end < last && blankCell(rowStart + end + 1) === blank &&
           (!blank || backgroundOf(rowStart + end + 1) === background)) end++;
-        const left = edgeX[column * glyphWidth];
-        const width = edgeX[(end + 1) * glyphWidth] - left;
-        if (shrink) {
-          if (blank) shrink.fill(left, top, width, height, pixels[background]);
-          else for (let c = column; c <= end; c++) paintCell(row, c);
-        } else if (blank) {
-          context.fillStyle = palette[background];
-          context.fillRect(left, top, width, height);
-        } else {
-          for (let c = column; c <= end; c++) paintCell(row, c);
-          context.putImageData(band, 0, top, left, 0, width, height);
-        }
+        if (blank) fillBand(edgeX[column * glyphWidth], top, edgeX[(end + 1) * glyphWidth], height, pixels[background]);
+        else for (let c = column; c <= end; c++) paintCell(row, c);
         column = end + 1;
       }
-      if (shrink) {
-        const left = edgeX[first * glyphWidth];
-        shrink.draw(context, left, top, edgeX[(last + 1) * glyphWidth] - left, height);
-      }
+      const left = edgeX[first * glyphWidth];
+      const width = edgeX[(last + 1) * glyphWidth] - left;
+      if (shrink) shrink.draw(context, left, top, width, height);
+      else context.putImageData(band, 0, top, left, 0, width, height);
       cellsPainted += last - first + 1;
     }
+  }
+
+  // Columns `left` to `right` of a row's device rows from `top` (`height` of
+  // them) in one colour: in the band, or in the full-size picture while shrunk.
+  function fillBand(left, top, right, height, pixel) {
+    if (shrink) {
+      shrink.fill(left, top, right - left, height, pixel);
+      return;
+    }
+    for (let at = 0; at < height * band.width; at += band.width) bandPixels.fill(pixel, at + left, at + right);
   }
 
   // A cell that is not blank into the band (the full-size picture, while
