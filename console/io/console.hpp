@@ -69,7 +69,7 @@ struct ConsoleStreams {
     std::function<void(std::string_view)> writeStandardOutput;
 };
 
-class Console : private BeepListener, private WindowListener {
+class Console final : private BeepListener, private WindowListener {
   public:
     Console(KeySource& keys, Display& display, ConsoleStreams streams = {});
     Console(const Console&) = delete;
