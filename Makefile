@@ -73,6 +73,14 @@ ctest_label = $(CTEST_TOKENS) --test-dir build-test/ctest-$1 -L '^$1$$' --output
 test-unit: deps-test build-test-programs
 	+$(CTEST_TOKENS) --preset test
 
+# The loop while working: the sanitized build with its unit and end-to-end
+# tests (make test's unit part) and the lint of the files changed since main.
+# make test, every part, before a commit lands.
+check: deps-test build-test/CMakeCache.txt
+	+$(CMAKE) --build --preset test
+	+$(CTEST) --preset test
+	+$(MAKE) --no-print-directory lint LINT_CHANGED_SINCE=main
+
 test-fuzz:
 	+$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
@@ -153,7 +161,7 @@ fuzz: deps-fuzz
 # The lint reads the release build's compile commands.
 lint: deps-lint
 	$(CMAKE) --preset release
-	./tools/run-lint build
+	LINT_CHANGED_SINCE=$(LINT_CHANGED_SINCE) ./tools/run-lint build
 
 install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
