@@ -19,7 +19,8 @@ const types = {
 // Resolves with { server, url } once it listens; port 0 takes a free port.
 // Tests may change what is served, at any time, through `rules`: `missing`,
 // file names answered with 404; `delayMs`, a wait before a file by name;
-// `rewrite`, a function of the text by name.
+// `holdUntil`, a promise by name that the file waits for; `rewrite`, a
+// function of the text by name.
 function serve(folder, port = 0, rules = {}) {
   const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
@@ -39,7 +40,8 @@ function serve(folder, port = 0, rules = {}) {
       if (rewrite) response.end(rewrite(fs.readFileSync(file, 'utf8')));
       else fs.createReadStream(file).pipe(response);
     };
-    setTimeout(send, (rules.delayMs || {})[base] || 0);
+    Promise.resolve((rules.holdUntil || {})[base])
+      .then(() => setTimeout(send, (rules.delayMs || {})[base] || 0));
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);

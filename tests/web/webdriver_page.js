@@ -283,10 +283,15 @@ class WebDriverPage {
     for (let attempt = 0; attempt < 4; attempt++) {
       if (size.width === viewport.width && size.height === viewport.height) return;
       const outer = await this.send('GET', '/window/rect');
-      await this.send('POST', '/window/rect', {
-        width: outer.width + viewport.width - size.width,
-        height: outer.height + viewport.height - size.height,
-      });
+      const asked = { width: outer.width + viewport.width - size.width,
+        height: outer.height + viewport.height - size.height };
+      const given = await this.send('POST', '/window/rect', asked);
+      // A window that stays as it was, or larger than asked (a least size of
+      // its own), or cut to the screen, cannot give this viewport: no retry.
+      if (given.width !== asked.width || given.height !== asked.height) {
+        throw new Error(`the viewport stays ${given.width - outer.width + size.width}x` +
+          `${given.height - outer.height + size.height}, not ${viewport.width}x${viewport.height}`);
+      }
       // The page learns its new size a moment after the window has it.
       await this.waitForFunction((before) => window.innerWidth !== before.width ||
         window.innerHeight !== before.height, { timeout: 2000 }, size).catch(() => {});
