@@ -12,18 +12,17 @@ export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
 endif
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 FUZZ_SECONDS ?= 60
-# make test ends with a short run of every fuzz target and the lint checks, so a
+# make test holds a short run of every fuzz target and the lint checks, so a
 # regression cannot land.
 TEST_FUZZ_SECONDS ?= 20
-# The parts of make test besides the sanitized build, the fuzz run and the lint:
-# each is a target test-NAME with its own deps-NAME. SKIP="NAME ..." leaves parts
+# The parts of make test besides the sanitized build (unit), the fuzz run and the
+# lint: each is a target test-NAME with its own needs. SKIP="NAME ..." leaves parts
 # out on purpose (on a machine that cannot build them); the last line of make
 # test names what was left out. Nothing is ever left out otherwise.
 # The CPUs of the parts cpu-NAME (cmake/linux-cpu.cmake has their compilers).
 CPUS = aarch64 armhf i686 s390x riscv64
 TEST_PARTS = libcxx windows web $(addprefix cpu-,$(CPUS)) release
 SKIP ?=
-comma := ,
 # The browser page's port for make web-run.
 WEB_PORT ?= 8080
 
@@ -46,10 +45,10 @@ test:
 	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
 	+@./tools/run-test-parts $(JOBS) $(TEST_LOGS) "$(SKIP)" unit $(TEST_PARTS) fuzz lint
 
-# What make test does before its parts, one step at a time: the packages of
-# every part that runs, in one call; the sanitized build, which the unit, windows,
-# web and qemu parts then only read; the page, which the web part serves and the
-# release packs; the page tests' node modules.
+# What make test does before its parts: the packages of every part that runs,
+# in one call; then, as steps of their own, the sanitized build, which the unit,
+# windows, web and qemu parts then only read, and the page, which the web part
+# serves and the release packs, with the page tests' node modules.
 test-packages:
 	@./tools/ensure-packages $(sort $(NEEDS_test) $(NEEDS_fuzz) $(NEEDS_lint) $(foreach part,$(filter-out $(SKIP),$(TEST_PARTS)),$(call needs,$(part))))
 test-setup-native: build-test/CMakeCache.txt
