@@ -41,15 +41,16 @@ run: all
 # unit part) are all but those of the Windows program under Wine (the windows
 # part runs those) and of the other CPUs' programs under qemu.
 TEST_LOGS ?= build-logs
-test:
-	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
+test: test-packages
 	+@./tools/run-test-parts $(JOBS) $(TEST_LOGS) "$(SKIP)" unit $(TEST_PARTS) fuzz lint
 
 # What make test does before its parts: the packages of every part that runs,
-# in one call; then, as steps of their own, the sanitized build, which the unit,
+# in one call, before tools/run-test-parts (which needs python3) starts; then,
+# as steps of their own, the sanitized build, which the unit,
 # windows, web and qemu parts then only read, and the page, which the web part
 # serves and the release packs, with the page tests' node modules.
 test-packages:
+	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
 	@./tools/ensure-packages $(sort $(NEEDS_test) $(NEEDS_fuzz) $(NEEDS_lint) $(foreach part,$(filter-out $(SKIP),$(TEST_PARTS)),$(call needs,$(part))))
 test-setup-native: build-test/CMakeCache.txt
 	+$(CMAKE) --build --preset test
