@@ -117,7 +117,7 @@ test-web: deps-web web tests/web/node_modules/.installed build-test-programs
 	+$(CMAKE) --preset web-test
 	+$(CMAKE) --build --preset web-test
 	+$(CTEST_TOKENS) --preset web-test
-	+./tests/web/run-engines build-web build-test/web_expectations
+	+./tools/with-job-tokens ./tests/web/run-engines build-web build-test/web_expectations
 
 # The program and its unit tests that need no terminal, built with Debian's
 # cross compiler for another CPU and run under qemu-user: a byte order, a
