@@ -48,7 +48,7 @@ test: test-packages
 # in one call, before tools/run-test-parts (which needs python3) starts; then,
 # as steps of their own, the sanitized build, which the unit,
 # windows, web and qemu parts then only read, and the page, which the web part
-# serves and the release packs, with the page tests' node modules.
+# serves, with the page tests' node modules.
 test-packages:
 	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
 	@./tools/ensure-packages $(sort $(NEEDS_test) $(NEEDS_fuzz) $(NEEDS_lint) $(foreach part,$(filter-out $(SKIP),$(TEST_PARTS)),$(call needs,$(part))))
@@ -132,8 +132,11 @@ $(addprefix test-cpu-,$(CPUS)): test-cpu-%: deps-cpu-%
 	+$(if $(filter $*,$(E2E_CPUS)),$(call ctest_label,qemu-$*))
 $(addprefix test-cpu-,$(E2E_CPUS)): build-test-programs
 
+# The Windows program is measured under Wine where MinGW-w64 and Wine are there.
 bench: deps-bench deps-web web tests/web/node_modules/.installed
 	$(CMAKE) --workflow --preset bench
+	if command -v wine >/dev/null 2>&1 && command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then \
+	  $(CMAKE) --preset windows && $(CMAKE) --build --preset windows --target tasvenko; fi
 	./tools/run-bench build-bench build-web
 
 # The browser page in build-web/: index.html, the page's scripts and style, the
@@ -170,16 +173,21 @@ install: all
 deb: deps-deb
 	$(CMAKE) --workflow --preset deb
 
-# Every download in dist/ with its SHA256SUMS (tools/release says which).
+# Every download in dist/ with its build-info file and SHA256SUMS (tools/release
+# says which). The flavours build side by side in JOBS jobs, or in a parent
+# make's jobserver, which "+" passes on.
 release: deps-release
-	./tools/release dist
+	+./tools/release dist
 
 # make release twice, the second time from a copy of the tree elsewhere, and
 # every file of the two compared (tools/release-check).
 release-check: deps-release
 	+./tools/release-check
 
-test-release: release-check
+# The release tools against a package database of their own, then the check.
+test-release: deps-release
+	python3 tests/scripts/release_tools_test.py
+	+./tools/release-check
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
@@ -187,20 +195,20 @@ clean:
 
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
-NEEDS_build = cmake make c++
-NEEDS_test = cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format
-NEEDS_libcxx = cmake make pkg-config clang libc++ gtest-source vterm
-NEEDS_windows = cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip
+NEEDS_build = cmake make c++ fast-float
+NEEDS_test = cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format fast-float
+NEEDS_libcxx = cmake make pkg-config clang libc++ gtest-source vterm fast-float
+NEEDS_windows = cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip fast-float
 # build-windows is configured once, with its tests, for the download too.
-NEEDS_mingw = cmake make mingw gtest-source python3 zip
-NEEDS_bench = cmake make c++ pkg-config gtest vterm benchmark valgrind python3
-NEEDS_fuzz = cmake make pkg-config clang clang-runtime gtest vterm
-NEEDS_deb = cmake make c++ dpkg
-NEEDS_release = cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font
-NEEDS_web-build = cmake make emscripten node python3 terminus-font
-NEEDS_web = cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font
-NEEDS_lint = cmake make c++ python3 clang-tidy clang-format
-needs_cpu = cmake make gtest-source cross-$1 qemu-user $(if $(filter $1,$(E2E_CPUS)),c++ pkg-config gtest vterm)
+NEEDS_mingw = cmake make mingw gtest-source python3 zip fast-float
+NEEDS_bench = cmake make c++ pkg-config gtest vterm benchmark valgrind python3 fast-float
+NEEDS_fuzz = cmake make pkg-config clang clang-runtime gtest vterm fast-float
+NEEDS_deb = cmake make c++ dpkg fast-float
+NEEDS_release = cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font pillow fast-float
+NEEDS_web-build = cmake make emscripten node python3 terminus-font pillow fast-float
+NEEDS_web = cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font fast-float
+NEEDS_lint = cmake make c++ python3 clang-tidy clang-format fast-float
+needs_cpu = cmake make gtest-source cross-$1 qemu-user fast-float $(if $(filter $1,$(E2E_CPUS)),c++ pkg-config gtest vterm)
 needs = $(if $(filter cpu-%,$1),$(call needs_cpu,$(1:cpu-%=%)),$(NEEDS_$1))
 
 deps-build deps-test deps-libcxx deps-windows deps-mingw deps-bench deps-fuzz deps-deb deps-release deps-web-build deps-web deps-lint: deps-%:

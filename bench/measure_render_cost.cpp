@@ -49,8 +49,8 @@ std::size_t measure(const Case& c) {
 }  // namespace
 
 int main() {
-    const TerminalCapabilities plain{true, false};
-    const TerminalCapabilities truecolor{true, true};
+    const TerminalCapabilities plain{tasvenko::CharacterSet::utf8, false};
+    const TerminalCapabilities truecolor{tasvenko::CharacterSet::utf8, true};
     const Case cases[] = {
         {"first frame, main menu", nullptr, plain, nullptr, none, noTarget},
         {"first frame, main menu, 24-bit colour", nullptr, truecolor, nullptr, none, noTarget},

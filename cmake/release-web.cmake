@@ -16,6 +16,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${TASVENKO_SERVED_FILES} ${CMAKE_SOURCE_DIR}/LICENSE ${web_stage}
   COMMAND ${CMAKE_SOURCE_DIR}/tools/reproducible-zip ${web_zip} ${TASVENKO_SOURCE_DATE_EPOCH} ${web_stage}
   DEPENDS tasvenko tasvenko_page_app ${TASVENKO_SERVED_FILES} ${CMAKE_SOURCE_DIR}/LICENSE
+          ${TASVENKO_SOURCE_DATE_FILE}
           ${CMAKE_SOURCE_DIR}/tools/reproducible-zip
   COMMENT "Packing ${web_zip}")
 add_custom_target(web_zip DEPENDS ${web_zip})

@@ -30,6 +30,7 @@ add_custom_command(
           ${CMAKE_STRIP} $<TARGET_FILE:tasvenko> ${CMAKE_BINARY_DIR}/tasvenko.1
           ${readme_template} ${CMAKE_SOURCE_DIR}/LICENSE
   DEPENDS tasvenko ${CMAKE_BINARY_DIR}/tasvenko.1 ${readme_template} ${CMAKE_SOURCE_DIR}/LICENSE
+          ${TASVENKO_SOURCE_DATE_FILE}
           ${CMAKE_SOURCE_DIR}/doc/keys.tsv ${CMAKE_SOURCE_DIR}/tools/key-table.py
           ${CMAKE_SOURCE_DIR}/tools/release-tarball
   COMMENT "Packing ${tarball}")
@@ -45,6 +46,7 @@ if(TASVENKO_DEB_ARCH)
             ${TASVENKO_SOURCE_DATE_EPOCH} ${CMAKE_STRIP} ${CMAKE_OBJDUMP}
             $<TARGET_FILE:tasvenko_packaged> ${CMAKE_BINARY_DIR}/tasvenko.1 ${CMAKE_SOURCE_DIR}/LICENSE
     DEPENDS tasvenko_packaged ${CMAKE_BINARY_DIR}/tasvenko.1 ${CMAKE_SOURCE_DIR}/LICENSE
+            ${TASVENKO_SOURCE_DATE_FILE}
             ${CMAKE_SOURCE_DIR}/tools/release-deb
     COMMENT "Packing ${deb}")
   add_custom_target(deb DEPENDS ${deb})

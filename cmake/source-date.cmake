@@ -17,3 +17,15 @@ endif()
 if(NOT TASVENKO_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
   message(FATAL_ERROR "SOURCE_DATE_EPOCH is not a number of seconds: ${TASVENKO_SOURCE_DATE_EPOCH}")
 endif()
+# The packing commands depend on TASVENKO_SOURCE_DATE_FILE, which holds the time
+# and is written only when it changes: a new time alone packs the files again,
+# and an unchanged one packs nothing.
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set(TASVENKO_SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/source-date-epoch)
+  file(CONFIGURE OUTPUT ${TASVENKO_SOURCE_DATE_FILE} CONTENT "${TASVENKO_SOURCE_DATE_EPOCH}\n")
+endif()
+# Run as a script, it prints the time (tools/release):
+# cmake -DCMAKE_SOURCE_DIR=TREE -P cmake/source-date.cmake
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  message(NOTICE "${TASVENKO_SOURCE_DATE_EPOCH}")
+endif()

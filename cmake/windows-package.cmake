@@ -70,7 +70,7 @@ add_custom_command(
   COMMAND ${CMAKE_SOURCE_DIR}/tools/reproducible-zip ${TASVENKO_ZIP}
           ${TASVENKO_SOURCE_DATE_EPOCH} ${TASVENKO_ZIP_STAGE}
   DEPENDS tasvenko ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt
-          ${CMAKE_SOURCE_DIR}/tools/reproducible-zip
+          ${CMAKE_SOURCE_DIR}/tools/reproducible-zip ${TASVENKO_SOURCE_DATE_FILE}
   COMMENT "Packing ${TASVENKO_ZIP}")
 add_custom_target(windows_zip ALL DEPENDS ${TASVENKO_ZIP})
 

@@ -37,9 +37,9 @@ def code_points(command):
 def glyph(font, code, code_point):
     if code in BLANK_CODES:
         return [[0] * WIDTH for _ in range(HEIGHT)]
-    if not font.has(code_point):
+    if not font.has(code):
         sys.exit(f"gen-glyph-table: the font has no glyph for code {code} (U+{code_point:04X})")
-    rows = font.cell_rows(code_point, WIDTH - 1)
+    rows = font.cell_rows(code, WIDTH - 1)
     for row in rows:
         row.append(row[-1] if code in LINE_DRAWING else 0)
     return rows
@@ -77,10 +77,10 @@ def main(argv):
     if len(argv) < 5 or argv[3] != "--":
         sys.exit(__doc__.strip().splitlines()[-1])
     font_file, copyright_file, out_dir, command = argv[0], argv[1], argv[2], argv[4:]
-    font = PcfFont(font_file)
+    points = code_points(command)
+    font = PcfFont(font_file, [points[code] for code in range(256)])
     if font.cell_height != HEIGHT:
         sys.exit(f"gen-glyph-table: {font_file} is {font.cell_height} pixels high, not {HEIGHT}")
-    points = code_points(command)
     glyphs = [glyph(font, code, points[code]) for code in range(256)]
     with open(os.path.join(out_dir, "glyphs.js"), "w", encoding="utf-8") as out:
         out.write(glyph_table_js(font_file, glyphs))

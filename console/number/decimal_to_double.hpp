@@ -2,9 +2,9 @@
 // The exact core of number reading: a decimal value of at most 19 digits times
 // a power of ten, rounded once to the nearest double, ties to even.
 // Method: Clinger's fast path (both operands exact doubles, one IEEE operation);
-// otherwise the 128-bit truncated power of five times the mantissa (the
-// Eisel-Lemire scheme), and for the rare products too close to a halfway point
-// to decide, an exact big-integer comparison with that halfway point.
+// otherwise fast_float's 128-bit product of the digits and a truncated power of
+// five (the Eisel-Lemire scheme), and for the rare products too close to a
+// halfway point to decide, its reader of the digits written as text.
 // Every function here is total and never stops the program: an overflow is
 // reported in the result, and the caller (scanNumber) makes a status of it.
 
@@ -23,7 +23,8 @@ struct RoundedDecimal {
 RoundedDecimal decimalToDoubleInIntegers(std::uint64_t digits, int exponent10);
 
 // digits * 10^exponent10 rounded to the nearest double, subnormal or zero when
-// too small. digits must be below 10^19.
+// too small. digits must be below 10^19; exponent10 lies within -346 to 314,
+// beyond which every such value is zero or overflows anyway.
 inline RoundedDecimal decimalToDouble(std::uint64_t digits, int exponent10) {
     assert(digits < 10000000000000000000u);
     // Both operands and the result of one IEEE operation are exact up to 2^53
@@ -48,8 +49,8 @@ inline RoundedDecimal decimalToDouble(std::uint64_t digits, int exponent10) {
     return decimalToDoubleInIntegers(digits, exponent10);
 }
 
-// The same result, always settled by the exact big-integer comparison that
-// decimalToDouble keeps for the few cases its wide product cannot decide.
-RoundedDecimal decimalToDoubleByComparison(std::uint64_t digits, int exponent10);
+// The same result, always through fast_float's reader of the digits written
+// as text, which decimalToDouble keeps for the few products it cannot decide.
+RoundedDecimal decimalToDoubleByText(std::uint64_t digits, int exponent10);
 
 }  // namespace tasvenko

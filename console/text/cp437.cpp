@@ -153,17 +153,22 @@ constexpr std::array<char32_t, 128> highGlyphs = {
     U'\u00A0',
 };
 
-// ASCII stand-ins for 0 to 31, 127 and 128 to 255.
-constexpr char lowAscii[33] = " @@*****#o#oodd*><|!PS_|^v><L-^v";
+// ASCII stand-ins for 0 to 31 and 128 to 255. None is a character that number
+// reading takes (a digit, a sign, a point, a blank, a letter of an exponent, of
+// a radix or of a hexadecimal digit, a type suffix that can refuse the number):
+// an entry shown with stand-ins must read as the number it holds, so a typed
+// one half is "?", never "2". A letter whose plain form number reading takes
+// is "?" too; box corners are "*", not "+". Only the blank glyphs stay blank.
+constexpr char lowAscii[33] = " *******#*#*****><|!PS_|^v><L~^v";
 constexpr char highAscii[129] =
-    "CueaaaaceeeiiiAA"
-    "EaAooouuyOUcLYPf"
-    "aiounNao?--24!<>"
-    "###||||++||+++++"
-    "+-+|-+||++==|=+="
-    "==++++++++++#_||"
-    "aBrpSsutPOOdfpeU"
-    "=+><||/=o..Vn2# ";
+    "?u?????????iii??"
+    "??????uuy?U?LYP?"
+    "?i?unN???~~?\?!<>"
+    "###||||**||*****"
+    "***|=*||****|=**"
+    "***********#_||~"
+    "??rpSsut?????p?U"
+    "=?><||/~***Vn^# ";
 
 static_assert(sizeof lowAscii == 33 && sizeof highAscii == 129);
 

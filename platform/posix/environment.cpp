@@ -49,12 +49,14 @@ std::string codesetOfLocale(std::string_view locale) {
         dot + 1, modifier == std::string_view::npos ? std::string_view::npos : modifier - dot - 1));
 }
 
-bool isUtf8Codeset(std::string_view codeset) {
+CharacterSet characterSetOfCodeset(std::string_view codeset) {
     std::string folded;
     for (char c : codeset) {
-        if (c != '-') folded += lowerAscii(c);
+        if (c != '-' && c != '_') folded += lowerAscii(c);
     }
-    return folded == "utf8";
+    if (folded == "utf8") return CharacterSet::utf8;
+    if (folded == "iso88591" || folded == "latin1") return CharacterSet::latin1;
+    return CharacterSet::ascii;
 }
 
 }  // namespace tasvenko

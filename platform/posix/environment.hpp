@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/text/character_set.hpp"
+
 namespace tasvenko {
 
 struct Environment {
@@ -21,7 +23,10 @@ Environment readEnvironment();
 // ASCII for "C" and "POSIX", nothing known for a name without one.
 std::string codesetOfLocale(std::string_view locale);
 
-// The locale's character set is UTF-8 (spelled as C libraries spell it).
-bool isUtf8Codeset(std::string_view codeset);
+// The character set of a codeset name, in any of the spellings C libraries use
+// ("UTF-8", "utf8", "ISO-8859-1", "ISO8859-1", "iso88591"): UTF-8, Latin-1, or
+// ASCII for every other name, including an empty one (a set not known is taken
+// to share ASCII with every other set).
+CharacterSet characterSetOfCodeset(std::string_view codeset);
 
 }  // namespace tasvenko

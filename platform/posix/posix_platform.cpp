@@ -51,15 +51,18 @@ std::unique_ptr<Terminal> PosixPlatform::takeOverTerminal(SignalPipe& signalPipe
 Display& PosixPlatform::display() {
     if (!terminal_) return nullDisplay_;
     const WindowSize size = terminal_->windowSize().value_or(WindowSize{});
-    const bool utf8 = isUtf8Codeset(environment_.codeset);
+    const CharacterSet characterSet = characterSetOfCodeset(environment_.codeset);
     return terminalDisplay_.emplace(
-        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, utf8), size);
+        *terminal_, detectCapabilities(environment_.term, environment_.colorterm, characterSet),
+        size);
 }
 
 KeySource& PosixPlatform::chooseKeys() {
     // Keys from the terminal only when standard input is that terminal.
     if (keysFromTerminal()) {
-        return terminalKeys_.emplace(*terminal_, signals_, isUtf8Codeset(environment_.codeset));
+        // Every set but UTF-8 types its bytes above 127 as Latin-1 characters.
+        const bool utf8 = characterSetOfCodeset(environment_.codeset) == CharacterSet::utf8;
+        return terminalKeys_.emplace(*terminal_, signals_, utf8);
     }
     return streamKeys_.emplace(STDIN_FILENO, signals_);
 }

@@ -29,8 +29,9 @@
 //   CSI c G          cursor to column c of its row
 //   CSI r d          cursor to row r in its column
 //
-// Glyphs are the code page 437 characters as UTF-8 (or ASCII stand-ins): a frame
-// holds no control byte other than the ESC of these sequences.
+// Glyphs are the code page 437 characters in the locale's character set (UTF-8,
+// Latin-1, or ASCII stand-ins): a frame holds no control byte other than the
+// ESC of these sequences.
 
 #include "platform/terminal/renderer.hpp"
 
@@ -38,9 +39,7 @@
 #include <cstring>
 #include <vector>
 
-#include "console/text/cp437.hpp"
 #include "console/text/size_notice.hpp"
-#include "console/text/utf8.hpp"
 
 namespace tasvenko {
 namespace {
@@ -65,24 +64,20 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 TerminalCapabilities detectCapabilities(std::string_view term, std::string_view colorterm,
-                                        bool utf8Charset) {
+                                        CharacterSet characterSet) {
     // GNU screen passes 24-bit colour sequences on wrongly even when the
     // terminal outside it understands them.
     bool insideScreen =
         term == "screen" || startsWith(term, "screen.") || startsWith(term, "screen-");
     bool announced = colorterm == "truecolor" || colorterm == "24bit";
-    return TerminalCapabilities{utf8Charset, announced && !insideScreen};
+    return TerminalCapabilities{characterSet, announced && !insideScreen};
 }
 
 Renderer::Renderer(TerminalCapabilities capabilities) : capabilities_(capabilities) {
     for (int code = 0; code < 256; ++code) {
         auto byte = static_cast<std::uint8_t>(code);
         std::string bytes;
-        if (capabilities_.utf8) {
-            appendUtf8(cp437ToUnicode(byte), bytes);
-        } else {
-            bytes += cp437ToAscii(byte);
-        }
+        tasvenko::appendGlyph(byte, capabilities_.characterSet, bytes);
         Glyph& glyph = glyphs_[static_cast<std::size_t>(code)];
         glyph.size = static_cast<std::uint8_t>(std::min(bytes.size(), glyph.bytes.size()));
         std::copy_n(bytes.begin(), glyph.size, glyph.bytes.begin());

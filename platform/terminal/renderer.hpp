@@ -11,20 +11,21 @@
 #include "console/io/window_size.hpp"
 #include "console/screen/shown_frame.hpp"
 #include "console/screen/text_screen.hpp"
+#include "console/text/character_set.hpp"
 #include "platform/terminal/cursor_motion.hpp"
 #include "platform/terminal/sgr.hpp"
 
 namespace tasvenko {
 
 struct TerminalCapabilities {
-    bool utf8 = true;        // glyphs as UTF-8; otherwise plain ASCII stand-ins
+    CharacterSet characterSet = CharacterSet::utf8;  // the locale's: how glyphs are sent
     bool truecolor = false;  // the PC palette as 24-bit colours instead of 16-colour SGR
 };
 
-// Decided once from the environment: TERM, COLORTERM and whether the locale's
-// character set is UTF-8.
+// Decided once from the environment: TERM, COLORTERM and the locale's
+// character set.
 TerminalCapabilities detectCapabilities(std::string_view term, std::string_view colorterm,
-                                        bool utf8Charset);
+                                        CharacterSet characterSet);
 
 class Renderer {
   public:

@@ -41,6 +41,20 @@ if(NOT TASVENKO_GLYPH_FONT OR NOT TASVENKO_GLYPH_FONT_COPYRIGHT)
   message(FATAL_ERROR "The page's glyphs need Terminus Font's 8x16 PCF and its copyright file: "
     "tools/ensure-packages terminus-font (or set TASVENKO_GLYPH_FONT and TASVENKO_GLYPH_FONT_COPYRIGHT)")
 endif()
+# The font is read through Pillow, so the interpreter is the first python3 on
+# the PATH that has it: one of a user's own, earlier on the PATH, may lack the
+# system's modules.
+function(tasvenko_python_with_pillow result candidate)
+  execute_process(COMMAND ${candidate} -c "import PIL.PcfFontFile"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 0)
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+find_program(Python3_EXECUTABLE python3 VALIDATOR tasvenko_python_with_pillow NO_CMAKE_FIND_ROOT_PATH)
+if(NOT Python3_EXECUTABLE)
+  tasvenko_missing("Python 3 with Pillow" pillow)
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_executable(cp437_characters tools/cp437_characters.cpp)
 target_link_libraries(cp437_characters PRIVATE tasvenko_text)

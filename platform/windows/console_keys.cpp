@@ -1,7 +1,5 @@
 #include "platform/windows/console_keys.hpp"
 
-#include <array>
-
 #include "platform/windows/console_key_event.hpp"
 
 namespace tasvenko {
@@ -14,13 +12,16 @@ Key ConsoleKeys::readKey() {
 }
 
 bool ConsoleKeys::keyWaiting() {
-    takeWaitingEvents();
+    // The keys of events read before answer at once: the console is asked
+    // only when they are used up, so a paste costs a call per batch of
+    // events, not one per key (a call to Wine's console costs more than a key).
+    if (keys_.empty()) takeWaitingEvents(Take::untilAKey);
     return !keys_.empty();
 }
 
 void ConsoleKeys::discardTypeAhead() {
     // Taken in first, so that a change of the window among them is still seen.
-    takeWaitingEvents();
+    takeWaitingEvents(Take::all);
     keys_.clear();
 }
 
@@ -31,21 +32,23 @@ void ConsoleKeys::waitForEvents() {
     checkWindow(windowEvent_);
 }
 
-void ConsoleKeys::takeWaitingEvents() {
+void ConsoleKeys::takeWaitingEvents(Take take) {
     std::uint32_t waiting = 0;
-    while (console_.api().inputCount(console_.input(), waiting) && waiting > 0) takeEvents();
+    while ((take == Take::all || keys_.empty()) &&
+           console_.api().inputCount(console_.input(), waiting) && waiting > 0) {
+        takeEvents();
+    }
     if (windowEvent_) checkWindow(true);
 }
 
 void ConsoleKeys::takeEvents() {
-    std::array<ConsoleInput, 256> records{};
     std::uint32_t got = 0;
-    const auto size = static_cast<std::uint32_t>(records.size());
-    if (!console_.api().readInput(console_.input(), records.data(), size, got)) {
+    const auto size = static_cast<std::uint32_t>(records_.size());
+    if (!console_.api().readInput(console_.input(), records_.data(), size, got)) {
         console_.hangUp();
     }
     for (std::uint32_t i = 0; i < got; ++i) {
-        const ConsoleInput& record = records[i];
+        const ConsoleInput& record = records_[i];
         if (record.kind == ConsoleInput::Kind::windowBufferSize) windowEvent_ = true;
         if (record.kind != ConsoleInput::Kind::key) continue;
         const KeyPresses presses = keysOfEvent(withDeadKey(record.key));

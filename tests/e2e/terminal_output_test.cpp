@@ -1,6 +1,6 @@
 // What the program sends to its terminal: only the renderer's own
-// sequences and glyphs, whatever the input holds; ASCII alone under a locale
-// that is not UTF-8; and nothing at all when there is no terminal.
+// sequences and glyphs, whatever the input holds; the locale's own character
+// set; and nothing at all when there is no terminal.
 
 #include <gtest/gtest.h>
 
@@ -16,26 +16,52 @@
 namespace tasvenko::testing {
 namespace {
 
-TEST(TerminalOutput, AsciiLocaleGivesTheStandInsAndNoByteAbove127) {
+// A locale's character set decides the glyphs: Latin-1 shows its own
+// characters, ASCII the stand-ins, and neither shows a typed one half as a
+// digit that the number read does not hold.
+TEST(TerminalOutput, ALocaleWithoutUtf8ShowsItsOwnCharactersAndHarmlessStandIns) {
     SKIP_UNLESS_SHOWN(Shown::environmentOfTheRun);
-    PtyOptions options;
-    options.environment = {"TERM=xterm-256color", "LANG=C", "LC_ALL=C"};
-    LaunchedRun run(options);
-    // Latin-1 input there: e acute and one half, typed into the menu's box.
-    const KeyScript keys = KeyScript().enter().character("\xe9", 130).character("\xbd", 171);
-    run.play(keys, 0, keys.keys().size());
-    const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
-    EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
-        return screen.differences(menu, false).empty();
-    })) << run.vterm.differences(menu, false);
-    run.type("\x1b");
-    run.settleAfterResponse();
-    run.type("10\r");
-    EXPECT_EQ(run.exitStatus(), 0);
-    const std::string& output = run.session.output;
-    EXPECT_TRUE(std::none_of(output.begin(), output.end(),
-                             [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
-    EXPECT_EQ(foreignOutput(output), "");
+    struct Case {
+        const char* locale;
+        CharacterSet set;
+        const char* entryShown;  // as UTF-8
+    };
+    const Case cases[] = {
+        {"C", CharacterSet::ascii, "1??"},
+        {"fr_FR.ISO-8859-1", CharacterSet::latin1, "1\u00bd\u00e9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        PtyOptions options;
+        options.environment = {"TERM=xterm-256color", std::string("LANG=") + c.locale,
+                               std::string("LC_ALL=") + c.locale};
+        LaunchedRun run(options);
+        run.vterm.setCharacterSet(c.set);
+        // Latin-1 input in both: one, one half and e acute, typed into the menu's box.
+        const KeyScript keys =
+            KeyScript().enter().type("1").character("\xbd", 171).character("\xe9", 130);
+        run.play(keys, 0, keys.keys().size());
+        const TextScreen menu = runHeadless(keys, keys.keys().size()).shown;
+        EXPECT_TRUE(run.waitUntil([&](const VtermScreen& screen) {
+            return screen.differences(menu).empty();
+        })) << run.vterm.differences(menu);
+        bool entryFound = false;
+        for (int row = 1; row <= screenRows; ++row) {
+            entryFound =
+                entryFound || run.vterm.rowText(row).find(c.entryShown) != std::string::npos;
+        }
+        EXPECT_TRUE(entryFound);
+        run.type("\x1b");
+        run.settleAfterResponse();
+        run.type("10\r");
+        EXPECT_EQ(run.exitStatus(), 0);
+        const std::string& output = run.session.output;
+        if (c.set == CharacterSet::ascii) {
+            EXPECT_TRUE(std::none_of(output.begin(), output.end(),
+                                     [](char b) { return static_cast<unsigned char>(b) >= 0x80; }));
+        }
+        EXPECT_EQ(foreignOutput(output, OutputRules{true, c.set}), "");
+    }
 }
 
 TEST(TerminalOutput, ColoursAsTheTerminalAnnouncesThem) {

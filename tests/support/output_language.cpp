@@ -133,8 +133,11 @@ std::string foreignOutput(std::string_view output, OutputRules rules) {
         } else if (byte < 0x20 || byte == 0x7F) {
             note(i, 1, "control byte");
             ++i;
-        } else if (!rules.utf8) {
+        } else if (rules.glyphs == CharacterSet::ascii) {
             note(i, 1, "byte above 127 where the terminal takes ASCII");
+            ++i;
+        } else if (rules.glyphs == CharacterSet::latin1) {
+            if (byte < 0xA0) note(i, 1, "C1 control where the terminal takes Latin-1");
             ++i;
         } else {
             std::size_t length = utf8Length(output, i);

@@ -3,17 +3,19 @@
 // the renderer never sends: an escape sequence outside the renderer's set
 // (platform/terminal/renderer.cpp lists it), a control byte other than the bell, or
 // a byte that is not part of well-formed UTF-8 text (any byte above 127 where
-// the terminal takes ASCII). Input that reached the terminal raw would show up
-// here. The renderer's own tests hold its frames to the same language.
+// the terminal takes ASCII, a C1 control where it takes Latin-1). Input that reached the terminal
+// raw would show up here. The renderer's own tests hold its frames to the same language.
 
 #include <string>
 #include <string_view>
+
+#include "console/text/character_set.hpp"
 
 namespace tasvenko::testing {
 
 struct OutputRules {
     bool bell = true;  // BEL may stand between frames (the program's output; a frame has none)
-    bool utf8 = true;  // glyphs as UTF-8; otherwise ASCII only
+    CharacterSet glyphs = CharacterSet::utf8;  // what bytes above 127 may be
 };
 
 // Empty when every byte belongs to the renderer's language; otherwise the

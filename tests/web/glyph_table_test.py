@@ -38,7 +38,7 @@ class GlyphTableTest(unittest.TestCase):
     def setUpClass(cls):
         cls.table = glyph_table()
         cls.points = code_points()
-        cls.font = PcfFont(FONT)
+        cls.font = PcfFont(FONT, [cls.points[code] for code in sorted(cls.points)])
 
     def test_every_code_is_the_fonts_glyph_with_the_ninth_column(self):
         self.assertEqual(len(self.table), 256)
@@ -50,7 +50,7 @@ class GlyphTableTest(unittest.TestCase):
                 if code in (0, 32, 255):
                     self.assertEqual(shown, [EMPTY] * 16)
                     continue
-                source = ["".join("#" if bit else "." for bit in row) for row in self.font.cell_rows(self.points[code], 8)]
+                source = ["".join("#" if bit else "." for bit in row) for row in self.font.cell_rows(code, 8)]
                 self.assertEqual([row[:8] for row in shown], source)
                 ninth = [row[8] for row in shown]
                 self.assertEqual(ninth, [row[7] for row in source] if 0xC0 <= code <= 0xDF else ["."] * 16)

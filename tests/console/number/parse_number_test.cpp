@@ -356,7 +356,7 @@ TEST(ParseNumber, RoundsTiesToEven) {
     }
 }
 
-TEST(DecimalToDouble, ExactComparisonAgreesEverywhere) {
+TEST(DecimalToDouble, TextRouteAgreesEverywhere) {
     std::mt19937_64 random(26);
     std::uniform_int_distribution<int> exponent(-346, 314);
     for (int i = 0; i < 100000; ++i) {
@@ -364,15 +364,15 @@ TEST(DecimalToDouble, ExactComparisonAgreesEverywhere) {
         const std::uint64_t digits = std::stoull(randomDigits(random, count));
         const int exponent10 = exponent(random);
         const RoundedDecimal fast = decimalToDouble(digits, exponent10);
-        const RoundedDecimal compared = decimalToDoubleByComparison(digits, exponent10);
+        const RoundedDecimal byText = decimalToDoubleByText(digits, exponent10);
         const std::optional<double> expected =
             oracle(std::to_string(digits) + "e" + std::to_string(exponent10));
         SCOPED_TRACE(std::to_string(digits) + "e" + std::to_string(exponent10));
         ASSERT_EQ(fast.overflow, !expected);
-        ASSERT_EQ(compared.overflow, !expected);
+        ASSERT_EQ(byText.overflow, !expected);
         if (expected) {
             ASSERT_EQ(bitsOf(fast.magnitude), bitsOf(*expected));
-            ASSERT_EQ(bitsOf(compared.magnitude), bitsOf(*expected));
+            ASSERT_EQ(bitsOf(byText.magnitude), bitsOf(*expected));
         }
     }
 }

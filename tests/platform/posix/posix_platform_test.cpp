@@ -23,18 +23,34 @@ namespace {
 using testing::PtyPair;
 using testing::VtermScreen;
 
-TEST(PlatformCapabilities, OnlyAUtf8CodesetCountsAsUtf8) {
+TEST(PlatformCapabilities, TheCodesetNamesUtf8Latin1OrElseAscii) {
+    constexpr CharacterSet utf8 = CharacterSet::utf8;
+    constexpr CharacterSet latin1 = CharacterSet::latin1;
+    constexpr CharacterSet ascii = CharacterSet::ascii;
     struct Row {
         const char* codeset;
-        bool utf8;
+        CharacterSet set;
     };
     const Row rows[] = {
-        {"UTF-8", true},           {"utf-8", true},       {"UTF8", true}, {"utf8", true},
-        {"ANSI_X3.4-1968", false}, {"ISO-8859-1", false}, {"", false},    {"UTF-16", false},
+        {"UTF-8", utf8},
+        {"utf-8", utf8},
+        {"UTF8", utf8},
+        {"utf8", utf8},
+        {"ISO-8859-1", latin1},
+        {"ISO8859-1", latin1},
+        {"iso88591", latin1},
+        {"ISO_8859-1", latin1},
+        {"latin1", latin1},
+        {"ANSI_X3.4-1968", ascii},
+        {"", ascii},
+        {"UTF-16", ascii},
+        // Not Latin-1: one half and one quarter are other letters there.
+        {"ISO-8859-15", ascii},
+        {"ISO-8859-11", ascii},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.codeset);
-        EXPECT_EQ(row.utf8, isUtf8Codeset(row.codeset));
+        EXPECT_EQ(row.set, characterSetOfCodeset(row.codeset));
     }
 }
 
@@ -64,11 +80,11 @@ TEST(PlatformEnvironment, TheFirstLocaleVariableSetDecides) {
     ::setenv("LC_ALL", "", 1);
     ::setenv("LC_CTYPE", "C", 1);
     ::setenv("LANG", "en_US.UTF-8", 1);
-    EXPECT_FALSE(isUtf8Codeset(readEnvironment().codeset));
+    EXPECT_EQ(characterSetOfCodeset(readEnvironment().codeset), CharacterSet::ascii);
     ::unsetenv("LC_CTYPE");
-    EXPECT_TRUE(isUtf8Codeset(readEnvironment().codeset));
+    EXPECT_EQ(characterSetOfCodeset(readEnvironment().codeset), CharacterSet::utf8);
     ::setenv("LC_ALL", "C", 1);
-    EXPECT_FALSE(isUtf8Codeset(readEnvironment().codeset));
+    EXPECT_EQ(characterSetOfCodeset(readEnvironment().codeset), CharacterSet::ascii);
     ::unsetenv("LC_ALL");
     ::unsetenv("LANG");
 }
@@ -82,14 +98,16 @@ TEST(PlatformEnvironment, IsReadOnceAsPlainValuesAndLeavesTheProgramsLocaleAlone
     Environment environment = readEnvironment();
     EXPECT_EQ("screen-256color", environment.term);
     EXPECT_EQ("truecolor", environment.colorterm);
-    EXPECT_TRUE(isUtf8Codeset(environment.codeset)) << environment.codeset;
+    EXPECT_EQ(characterSetOfCodeset(environment.codeset), CharacterSet::utf8)
+        << environment.codeset;
     EXPECT_EQ(localeBefore, std::setlocale(LC_CTYPE, nullptr));
 
     ::unsetenv("COLORTERM");
     ::setenv("LC_ALL", "C", 1);
     environment = readEnvironment();
     EXPECT_EQ("", environment.colorterm);
-    EXPECT_FALSE(isUtf8Codeset(environment.codeset)) << environment.codeset;
+    EXPECT_EQ(characterSetOfCodeset(environment.codeset), CharacterSet::ascii)
+        << environment.codeset;
     ::unsetenv("LC_ALL");
 }
 

@@ -40,19 +40,18 @@ struct Terminal {
     explicit Terminal(TerminalCapabilities withCapabilities = {}, int rows = 25, int columns = 80)
         : capabilities(withCapabilities), renderer(withCapabilities), vterm(rows, columns) {
         renderer.resize(rows, columns);
+        vterm.setCharacterSet(capabilities.characterSet);
         vterm.feed(takeOverSequence);
     }
     std::string frame(const TextScreen& screen) {
         std::string bytes;
         renderer.render(screen, bytes);
-        EXPECT_EQ(foreignOutput(bytes, OutputRules{false, capabilities.utf8}), "")
+        EXPECT_EQ(foreignOutput(bytes, OutputRules{false, capabilities.characterSet}), "")
             << escaped(bytes);
         vterm.feed(bytes);
         return bytes;
     }
-    std::string differences(const TextScreen& screen) const {
-        return vterm.differences(screen, capabilities.utf8);
-    }
+    std::string differences(const TextScreen& screen) const { return vterm.differences(screen); }
     void resize(int rows, int columns) {
         vterm.resize(rows, columns);
         renderer.resize(rows, columns);
@@ -97,10 +96,13 @@ TextScreen busyScreen() {
 }
 
 const TerminalCapabilities allCapabilities[] = {
-    {true, false}, {true, true}, {false, false}, {false, true}};
+    {CharacterSet::utf8, false},  {CharacterSet::utf8, true},   {CharacterSet::latin1, false},
+    {CharacterSet::latin1, true}, {CharacterSet::ascii, false}, {CharacterSet::ascii, true}};
 
 std::string describe(TerminalCapabilities c) {
-    return std::string(c.utf8 ? "utf8" : "ascii") + (c.truecolor ? " truecolor" : " 16 colours");
+    const char* const sets[] = {"utf8", "latin1", "ascii"};
+    return sets[static_cast<int>(c.characterSet)] +
+           std::string(c.truecolor ? " truecolor" : " 16 colours");
 }
 
 TEST(Renderer, FirstFrameOfABusyScreenShowsEveryCell) {
@@ -377,8 +379,10 @@ TEST(Renderer, RandomChangesAlwaysMatchTheTerminal) {
         TerminalCapabilities capabilities;
         int rows, columns;
     };
-    const Setup setups[] = {
-        {{true, false}, 25, 80}, {{true, true}, 25, 80}, {{false, false}, 30, 100}};
+    const Setup setups[] = {{{CharacterSet::utf8, false}, 25, 80},
+                            {{CharacterSet::utf8, true}, 25, 80},
+                            {{CharacterSet::latin1, false}, 25, 80},
+                            {{CharacterSet::ascii, false}, 30, 100}};
     for (const Setup& setup : setups) {
         SCOPED_TRACE(describe(setup.capabilities) + " " + std::to_string(setup.columns));
         std::mt19937 random(20261223);
@@ -419,25 +423,26 @@ TEST(Renderer, DetectCapabilities) {
     struct Case {
         const char* term;
         const char* colorterm;
-        bool utf8Charset;
-        bool utf8, truecolor;
+        CharacterSet characterSet;
+        bool truecolor;
     };
+    constexpr CharacterSet utf8 = CharacterSet::utf8;
     const Case cases[] = {
-        {"xterm-256color", "truecolor", true, true, true},
-        {"xterm-256color", "24bit", false, false, true},
-        {"xterm-256color", "", true, true, false},
-        {"xterm-256color", "yes", true, true, false},
-        {"tmux-256color", "truecolor", true, true, true},
-        {"screen", "truecolor", true, true, false},
-        {"screen.xterm-256color", "truecolor", true, true, false},
-        {"screen-256color", "24bit", true, true, false},
-        {"screensaver", "truecolor", true, true, true},
-        {"linux", "", false, false, false},
+        {"xterm-256color", "truecolor", utf8, true},
+        {"xterm-256color", "24bit", CharacterSet::ascii, true},
+        {"xterm-256color", "", CharacterSet::latin1, false},
+        {"xterm-256color", "yes", utf8, false},
+        {"tmux-256color", "truecolor", utf8, true},
+        {"screen", "truecolor", utf8, false},
+        {"screen.xterm-256color", "truecolor", utf8, false},
+        {"screen-256color", "24bit", utf8, false},
+        {"screensaver", "truecolor", utf8, true},
+        {"linux", "", CharacterSet::ascii, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.term) + " / " + c.colorterm);
-        TerminalCapabilities got = detectCapabilities(c.term, c.colorterm, c.utf8Charset);
-        EXPECT_EQ(got.utf8, c.utf8);
+        TerminalCapabilities got = detectCapabilities(c.term, c.colorterm, c.characterSet);
+        EXPECT_EQ(got.characterSet, c.characterSet);
         EXPECT_EQ(got.truecolor, c.truecolor);
     }
 }

@@ -293,7 +293,7 @@ std::string LaunchedRun::missing(const TextScreen& frame) const {
 }
 
 std::string LaunchedRun::missingIn(const VtermScreen& screen, const TextScreen& frame) {
-    return screen.differences(frame, true, !launcher().cannotShow(Shown::cursorShape));
+    return screen.differences(frame, !launcher().cannotShow(Shown::cursorShape));
 }
 
 }  // namespace tasvenko::testing

@@ -37,6 +37,15 @@ int pcColorOf(const VTermColor& color, bool foreground) {
     return unknownColor;
 }
 
+// What a terminal in `set` shows for the code: a Latin-1 or ASCII byte is its
+// own code point.
+char32_t shownGlyph(std::uint8_t code, CharacterSet set) {
+    if (set == CharacterSet::utf8) return cp437ToUnicode(code);
+    std::string bytes;
+    appendGlyph(code, set, bytes);
+    return static_cast<unsigned char>(bytes.front());
+}
+
 bool same(const VtermCell& a, const VtermCell& b) {
     return a.character == b.character && a.foreground == b.foreground &&
            a.background == b.background && a.blink == b.blink;
@@ -98,7 +107,13 @@ VtermScreen::~VtermScreen() {
 }
 
 void VtermScreen::feed(std::string_view bytes) {
-    if (!bytes.empty()) vterm_input_write(terminal_->vt, bytes.data(), bytes.size());
+    if (characterSet_ == CharacterSet::latin1) {
+        std::string utf8;
+        for (char byte : bytes) appendUtf8(static_cast<unsigned char>(byte), utf8);
+        vterm_input_write(terminal_->vt, utf8.data(), utf8.size());
+    } else if (!bytes.empty()) {
+        vterm_input_write(terminal_->vt, bytes.data(), bytes.size());
+    }
 }
 
 void VtermScreen::resize(int rows, int columns) {
@@ -136,16 +151,14 @@ int VtermScreen::cursorColumn() const {
     return pos.col + 1;
 }
 
-std::string VtermScreen::differences(const TextScreen& screen, bool utf8Glyphs,
-                                     bool checkCursorShape) const {
+std::string VtermScreen::differences(const TextScreen& screen, bool checkCursorShape) const {
     std::ostringstream report;
     int count = 0;
     for (int row = 1; row <= screenRows; ++row) {
         for (int column = 1; column <= screenColumns; ++column) {
             const Cell want = screen.cell(row, column);
-            const VtermCell expected{
-                utf8Glyphs ? cp437ToUnicode(want.ch) : static_cast<char32_t>(cp437ToAscii(want.ch)),
-                foregroundOf(want.attr), backgroundOf(want.attr), blinks(want.attr)};
+            const VtermCell expected{shownGlyph(want.ch, characterSet_), foregroundOf(want.attr),
+                                     backgroundOf(want.attr), blinks(want.attr)};
             const VtermCell got = cell(row, column);
             if (same(expected, got)) continue;
             if (++count <= maxReported) {

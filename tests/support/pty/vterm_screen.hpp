@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/screen/text_screen.hpp"
+#include "console/text/character_set.hpp"
 
 namespace tasvenko::testing {
 
@@ -35,6 +36,10 @@ class VtermScreen {
     VtermScreen(const VtermScreen&) = delete;
     VtermScreen& operator=(const VtermScreen&) = delete;
 
+    // The terminal's character set, as its locale sets it: what the bytes fed
+    // mean (UTF-8, or Latin-1 where each byte is one character; ASCII is read
+    // as UTF-8) and which glyph `differences` expects for each code.
+    void setCharacterSet(CharacterSet set) { characterSet_ = set; }
     void feed(std::string_view bytes);
     // The window changes size, as after SIGWINCH; the contents stay.
     void resize(int rows, int columns);
@@ -53,12 +58,12 @@ class VtermScreen {
     bool cursorBlinks() const { return cursorBlink_; }
 
     // Empty when the terminal shows the screen at its top left: every cell's
-    // glyph (UTF-8 or the ASCII stand-in), colours and blink, and the cursor,
+    // glyph (itself or its stand-in in the terminal's character set), colours
+    // and blink, and the cursor,
     // hidden or visible at the logical cursor in the cursor's shape. Otherwise a
     // readable list of the first differences. Without `checkCursorShape` the
     // cursor's place and visibility still count, its shape not.
-    std::string differences(const TextScreen& screen, bool utf8Glyphs = true,
-                            bool checkCursorShape = true) const;
+    std::string differences(const TextScreen& screen, bool checkCursorShape = true) const;
 
     static std::string utf8(char32_t c);
 
@@ -69,6 +74,7 @@ class VtermScreen {
     std::unique_ptr<Terminal> terminal_;
     int rows_;
     int columns_;
+    CharacterSet characterSet_ = CharacterSet::utf8;
     bool cursorVisible_ = true;
     VtermCursorShape cursorShape_ = VtermCursorShape::block;
     bool cursorBlink_ = false;

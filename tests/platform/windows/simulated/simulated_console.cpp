@@ -282,6 +282,7 @@ bool SimulatedConsole::runIdleAction() {
 }
 
 bool SimulatedConsole::waitForInput(ConsoleHandle input, std::chrono::milliseconds timeout) {
+    ++inputCalls;
     if (input != consoleInputHandle) return false;
     longestWait = std::max(longestWait, timeout);
     if (!input_.empty() || gone_) return true;
@@ -296,6 +297,7 @@ bool SimulatedConsole::waitForInput(ConsoleHandle input, std::chrono::millisecon
 }
 
 bool SimulatedConsole::inputCount(ConsoleHandle input, std::uint32_t& count) {
+    ++inputCalls;
     if (input != consoleInputHandle || gone_) return false;
     count = static_cast<std::uint32_t>(input_.size());
     return true;
@@ -303,6 +305,7 @@ bool SimulatedConsole::inputCount(ConsoleHandle input, std::uint32_t& count) {
 
 bool SimulatedConsole::readInput(ConsoleHandle input, ConsoleInput* records, std::uint32_t size,
                                  std::uint32_t& got) {
+    ++inputCalls;
     if (input != consoleInputHandle) return false;
     while (input_.empty() && !gone_) {
         if (!runIdleAction()) gone_ = true;

@@ -85,6 +85,7 @@ class SimulatedConsole : public ConsoleApi {
     std::chrono::milliseconds elapsed{0};  // the simulated time spent waiting
     std::chrono::milliseconds longestWait{0};
     int windowLooks = 0;                  // calls of bufferInfo
+    int inputCalls = 0;                   // calls of waitForInput, inputCount and readInput
     std::vector<std::uint32_t> modesSet;  // every mode the program set, in order
 
     // ConsoleApi.

@@ -84,6 +84,26 @@ TEST_P(OnEachConsole, RunsTheScreensAndGivesEverythingBack) {
     EXPECT_EQ(0, console.bells);
 }
 
+// A paste of some six hundred keys, typed and rubbed out, goes through the
+// screens as typed keys do, in a few reads of the console instead of calls
+// for every key.
+TEST_P(OnEachConsole, APasteGoesThroughTheScreensInAFewCalls) {
+    console.type("\r");
+    console.whenIdle([&] {
+        std::string paste = "1";
+        for (int i = 0; i < 300; ++i) paste += "7\b";
+        console.type(paste + "\r2\r3\r");
+        console.inputCalls = 0;
+    });
+    console.whenIdle([&] {
+        expectShows(powerFromTwoAmpsAndThreeVolts);
+        EXPECT_LE(console.inputCalls, 20) << "1214 events in batches of " << eventBatch;
+        console.type("\r10\r");
+    });
+    EXPECT_EQ(0, run());
+    EXPECT_EQ(0, console.bells);
+}
+
 TEST_P(OnEachConsole, CursorShapesFollowTheEntryMode) {
     console.type("\r");
     auto expectCursor = [&](std::uint32_t size, VtermCursorShape shape) {
