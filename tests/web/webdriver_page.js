@@ -371,7 +371,7 @@ class WebDriverBrowser {
     try {
       await this.endSession();
     } finally {
-      this.driver.kill();
+      this.driver.stop();
     }
   }
 }
@@ -383,12 +383,24 @@ async function launchWebKit() {
   if (!process.env.DISPLAY) throw new Error('WebKit needs an X display: run the tests under xvfb-run -a');
   const binary = minibrowserPath();
   const port = await freePort();
+  // In a process group of its own, so that stopping it stops the MiniBrowser it
+  // started too: one left behind would hold the driver's error output open,
+  // and with it this process, after the last test.
   const driver = spawn(process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    { stdio: ['ignore', 'ignore', 'pipe'] });
+    { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  driver.stop = () => {
+    if (driver.pid === undefined) return;
+    try {
+      process.kill(-driver.pid, 'SIGTERM');
+    } catch (error) {
+      if (error.code !== 'ESRCH') throw error;
+    }
+    driver.stderr.destroy();
+  };
   driver.errors = [];
   driver.stderr.on('data', (data) => driver.errors.push(String(data)));
   // The server would outlive a test run that ends without closing it.
-  const stopDriver = () => driver.kill();
+  const stopDriver = () => driver.stop();
   process.on('exit', stopDriver);
   driver.on('exit', () => process.off('exit', stopDriver));
   const spawned = new Promise((resolve, reject) => {
@@ -408,7 +420,7 @@ async function launchWebKit() {
     await browser.send('POST', '/timeouts', { script: callTimeoutMs });
     return browser;
   } catch (error) {
-    driver.kill();
+    driver.stop();
     throw error;
   }
 }
