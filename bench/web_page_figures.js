@@ -1,18 +1,21 @@
 'use strict';
-// The browser page's figures, in headless Chromium on this machine, and the
-// key-to-cell time alone in the engine TASVENKO_BROWSER names (browser.js):
+// The browser page's figures in the engine TASVENKO_BROWSER names
+// (browser.js; Chromium by default):
 //   node bench/web_page_figures.js PAGE_FOLDER
-// - what a visitor downloads, each file gzipped (level 9) as a server sends it;
-// - the time from navigation to the first complete frame (the title screen
-//   drawn into the canvas), median of 20 loads, each in a fresh browser
-//   context with nothing cached, and beside it the first paint of a blank
-//   page (black, as the page is) loaded the same way in between;
+// In every engine:
+// - a first visit's download: the bodies the server sent until the worker's
+//   cache held the page, each gzipped (level 9), against the page's files;
+// - the paint that shows the title screen against a blank page's first
+//   paint, both taken the same way in the same run (stepsOfLoad), median of
+//   20 loads of each in turn, each a first visit, and where the time goes;
+// - the time from a key event to the changed cell (the keydown's time stamp
+//   to the moment the page's cells have changed), median of 1,000 keys: a
+//   digit and Backspace in turn in the main menu's entry box.
+// In Chromium alone, as they need its DevTools protocol:
+// - what the page itself downloads as it loads, each file gzipped;
 // - the page's cumulative layout shift from navigation to the first key
 //   wait, and from there through a run to its end (Chromium's layout-shift
 //   entries);
-// - the time from a key event to the changed cell (the keydown's time stamp
-//   to the moment the page's cells have changed), median of 1,000 keys: a
-//   digit and Backspace in turn in the main menu's entry box;
 // - the page's memory after a session: the JavaScript heap in use and the
 //   program's own memory;
 // - the page's work while it waits at a prompt with the cursor blinking: the
@@ -24,6 +27,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { openBrowser, untilWaiting } = require('../tests/web/browser');
 const { serve } = require('../tests/web/static_server');
+const { keptFiles } = require('../tests/web/page_folder');
 
 const pageFolder = process.argv[2];
 if (!pageFolder) {
@@ -61,33 +65,142 @@ async function downloadSize(session) {
   figure('web: download, gzipped', `${kib.toFixed(1)} KiB`, '<= 150 KiB', kib <= 150);
 }
 
-// The time of a mark on a page loaded in a fresh context, once it is there.
-async function markInFreshContext(session, url, wait, mark) {
-  const context = await session.browser.createBrowserContext();
-  const page = await context.newPage();
+// A visitor's first visit: the bytes that came with a body (each gzipped,
+// level 9, as a server sends it; an answer 304 brings none) until the
+// worker's cache holds the page, against the page's files (the worker's and
+// those it keeps) each once.
+async function firstVisitBytes(session) {
+  const log = [];
+  const { server, url } = await serve(pageFolder, 0, { log });
+  const names = [...keptFiles(pageFolder), 'service-worker.js'];
+  const page = await session.browser.newPage();
   await page.goto(url);
-  await wait(page);
-  const time = await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
-  await context.close();
-  return time;
+  await untilWaiting(page);
+  await page.waitForFunction(async (count) => {
+    const caches = await window.caches.keys();
+    return caches.length === 1 && (await (await window.caches.open(caches[0])).keys()).length === count;
+  }, { timeout: 20000, polling: 100 }, names.length - 1);
+  await page.close();
+  server.close();
+  const gzipped = (name) => zlib.gzipSync(fs.readFileSync(path.join(pageFolder, name)), { level: 9 }).length;
+  const bodies = log.filter((answer) => answer.status === 200);
+  const fetched = bodies.reduce((sum, answer) => sum + gzipped(answer.name), 0);
+  const files = names.reduce((sum, name) => sum + gzipped(name), 0);
+  const ratio = fetched / files;
+  console.log(`first visit in ${session.engine}: ${log.length} requests, ${bodies.length} with a body ` +
+    `(${bodies.map((answer) => answer.name).join(' ')}), ${log.length - bodies.length} answered 304`);
+  figure(`web, ${session.engine}: first visit's download, gzipped`,
+    `${(fetched / 1024).toFixed(1)} KiB = ${ratio.toFixed(2)}x the files' ${(files / 1024).toFixed(1)} KiB`,
+    '<= 1.1x', ratio <= 1.1);
 }
 
-async function firstFrame(session, blankUrl) {
-  const times = [];
-  const blankTimes = [];
-  const firstPaint = (page) => page.waitForFunction(
-    () => performance.getEntriesByName('first-paint').length > 0, { timeout: 10000 });
-  for (let i = 0; i < 20; i++) {
-    blankTimes.push(await markInFreshContext(session, blankUrl, firstPaint, 'first-paint'));
-    times.push(await markInFreshContext(session, session.url, untilWaiting, 'tasvenko:first-frame'));
+// The paint that first shows what a page is for, on each load of a fresh
+// visitor: the end of the first rendering update after it is drawn, the same
+// script in both pages (a requestAnimationFrame callback, then a message,
+// which runs once that update, its style, layout and paint, is done). The
+// page's title screen is drawn when the page marks its first frame; a blank
+// page's one word is there when its document is read.
+const afterPaint = `function benchAfterPaint() {
+  requestAnimationFrame(function () {
+    var channel = new MessageChannel();
+    channel.port1.onmessage = function () { performance.mark('bench:painted'); };
+    channel.port2.postMessage(0);
+  });
+}`;
+const titleProbe = `<script>${afterPaint}
+(function () {
+  var mark = performance.mark.bind(performance);
+  performance.mark = function (name) {
+    var entry = mark.apply(null, arguments);
+    if (name === 'tasvenko:first-frame') benchAfterPaint();
+    return entry;
+  };
+})();</script>`;
+const blankPage = `<!doctype html><html lang="en"><title>blank</title><body style="background:#000;color:#111">.
+<script>${afterPaint}
+benchAfterPaint();</script></body></html>
+`;
+
+// The steps of one load, in ms from the navigation's start: the document's
+// last byte, the document read (with the page's own scripts), the page's
+// first frame drawn (the title page's), the paint mark, and the browser's own
+// first contentful paint where it tells one within a second. Each load in a
+// fresh context where the engine's automation has them (a window of its own
+// elsewhere: WebKit's session keeps no HTTP cache).
+async function stepsOfLoad(session, url) {
+  const context = session.engine === 'webkit' ? session.browser : await session.browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url);
+  const handle = await page.waitForFunction(() => {
+    const time = (name) => (performance.getEntriesByName(name)[0] || {}).startTime;
+    const painted = time('bench:painted');
+    if (painted === undefined) return false;
+    const contentful = time('first-contentful-paint');
+    if (contentful === undefined && performance.now() < painted + 1000) return false;
+    const [navigation] = performance.getEntriesByType('navigation');
+    return { document: navigation.responseEnd, read: navigation.domInteractive,
+      frame: time('tasvenko:first-frame') ?? null, painted, contentful: contentful ?? null };
+  }, { timeout: 10000, polling: 50 });
+  const steps = await handle.jsonValue();
+  await (context === session.browser ? page.close() : context.close());
+  return steps;
+}
+
+const stepNames = { document: 'the document in', read: 'read', frame: 'first frame drawn',
+  painted: 'painted', contentful: 'the browser\'s own first contentful paint' };
+
+// Each step's median over the loads that have it.
+function stepMedians(loads) {
+  const medians = {};
+  for (const step of Object.keys(stepNames)) {
+    const told = loads.map((load) => load[step]).filter((time) => time !== null);
+    if (told.length) medians[step] = median(told);
   }
-  console.log(`navigation to first frame, ms: ${times.map((t) => t.toFixed(1)).join(' ')}`);
-  console.log(`a blank page's first paint, ms: ${blankTimes.map((t) => t.toFixed(1)).join(' ')}`);
-  const ms = median(times);
-  figure('web: navigation to first frame, median of 20', `${ms.toFixed(1)} ms`, '<= 100 ms', ms <= 100);
-  const ratio = ms / median(blankTimes);
-  figure('web: first frame / a blank page\'s first paint, medians of 20',
-    `${ratio.toFixed(2)} (${ms.toFixed(1)} / ${median(blankTimes).toFixed(1)} ms)`, '<= 1.5', ratio <= 1.5);
+  return medians;
+}
+
+async function firstPaint(session) {
+  // No service worker: each load is a first visit, as the blank page's is.
+  const title = await serve(pageFolder, 0, { missing: ['service-worker.js'],
+    rewrite: { 'index.html': (text) => text.replace('<head>', `<head>${titleProbe}`) } });
+  const blankFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-blank-'));
+  fs.writeFileSync(path.join(blankFolder, 'index.html'), blankPage);
+  const blank = await serve(blankFolder);
+  const loads = 20;
+  const runs = { title: [], blank: [] };
+  try {
+    for (let i = 0; i < loads; i++) {
+      runs.blank.push(await stepsOfLoad(session, blank.url));
+      runs.title.push(await stepsOfLoad(session, title.url));
+    }
+  } finally {
+    title.server.close();
+    blank.server.close();
+    fs.rmSync(blankFolder, { recursive: true, force: true });
+  }
+  const medians = { title: stepMedians(runs.title), blank: stepMedians(runs.blank) };
+  for (const which of ['title', 'blank']) {
+    console.log(`${session.engine}, ${which === 'title' ? 'the title screen painted' : 'a blank page painted'}, ms: ` +
+      runs[which].map((load) => load.painted.toFixed(1)).join(' '));
+    console.log(`  where the time goes, medians in ms from the navigation: ` +
+      Object.entries(medians[which]).map(([step, time]) => `${stepNames[step]} ${time.toFixed(1)}`).join(', '));
+  }
+  // The browser's own paint timing is a like measure only where its first
+  // contentful paint is the one that shows the title screen.
+  const contentful = runs.title.filter((load) => load.contentful !== null && load.contentful >= load.frame).length;
+  if (contentful === loads && medians.blank.contentful !== undefined) {
+    console.log(`  ${session.engine}'s own first contentful paint showed the title screen in every load: ` +
+      `${(medians.title.contentful / medians.blank.contentful).toFixed(2)} the blank page's`);
+  } else {
+    console.log(`  ${session.engine}'s own first contentful paint showed the title screen in ${contentful} of ` +
+      `${loads} loads; before it, the page as it loads (its controls, the loading text)`);
+  }
+  const ms = medians.title.painted;
+  const ratio = ms / medians.blank.painted;
+  figure(`web, ${session.engine}: navigation to the title screen painted, median of ${loads}`, `${ms.toFixed(1)} ms`,
+    '<= 100 ms', ms <= 100);
+  figure(`web, ${session.engine}: title screen painted / a blank page painted, medians of ${loads}`,
+    `${ratio.toFixed(2)} (${ms.toFixed(1)} / ${medians.blank.painted.toFixed(1)} ms)`, '<= 1.5', ratio <= 1.5);
 }
 
 // The sum of the layout shifts the page has seen so far.
@@ -208,26 +321,21 @@ async function idleWork(session) {
 
 (async () => {
   const session = await openBrowser(pageFolder);
-  const blankFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-blank-'));
-  fs.writeFileSync(path.join(blankFolder, 'index.html'),
-    '<!doctype html><html lang="en"><title>blank</title><body style="background:#000"></body></html>\n');
-  const blank = await serve(blankFolder);
   try {
+    await firstVisitBytes(session);
+    await firstPaint(session);
     if (session.engine !== 'chromium') {
-      // The other engines take the one figure their automation allows.
+      // The other engines take the figures their automation allows.
       await (await keyToCell(session)).close();
       return;
     }
     await downloadSize(session);
-    await firstFrame(session, blank.url);
     await layoutShifts(session);
     const page = await keyToCell(session);
     await memory(page);
     await idleWork(session);
   } finally {
     await session.close();
-    blank.server.close();
-    fs.rmSync(blankFolder, { recursive: true, force: true });
   }
 })().catch((error) => {
   console.error(error);

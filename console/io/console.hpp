@@ -60,6 +60,18 @@ class Display {
     // next frame draws everything (or the size notice, when the screen does
     // not fit).
     virtual void windowChanged(WindowSize size) = 0;
+    // The program stopped and the screen shows why: `line` (the failure line
+    // without its line breaks, or the break's word) and, when `keyAwaited`,
+    // the key prompt. A display that cannot show the screen names the stop
+    // itself; one that shows the screen has nothing to add.
+    virtual void stopShown(std::string_view line, bool keyAwaited) {
+        (void)line;
+        (void)keyAwaited;
+    }
+    // The program ends, after its last frame. A display that shows a notice
+    // in place of the screen erases it, leaving the stop's line, if any, alone
+    // on the first line, so that what runs next starts on a clean line.
+    virtual void finish() {}
 };
 
 struct ConsoleStreams {
@@ -84,6 +96,13 @@ class Console final : private BeepListener, private WindowListener {
     void pause(std::chrono::milliseconds duration) { keys_.pause(duration); }
     // Sends the frame now (before the program ends).
     void present() { display_.present(screen); }
+    // The last frame, then the display's end (see Display::finish).
+    void finish() {
+        display_.present(screen);
+        display_.finish();
+    }
+    // Tells the display that the program stopped (see Display::stopShown).
+    void stopShown(std::string_view line, bool keyAwaited) { display_.stopShown(line, keyAwaited); }
 
     TextScreen screen;
     StopLocation location;  // set by the main loop before each of its steps

@@ -26,16 +26,23 @@ void awaitKey(Console& console) {
     writeStandardOutput(console, "\r\n");
 }
 
+// The stop's text without the line breaks around it.
+std::string_view withoutLineBreaks(std::string_view text) {
+    while (!text.empty() && (text.front() == '\r' || text.front() == '\n')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 int runEndSequence(Console& console, const ProgramStop& stop) {
-    if (stop.isBreak) {
-        console.discardTypeAhead();
-        writeStandardOutput(console, breakText);
-    } else {
-        writeStandardOutput(console, failureLine(stop.message, console.location).text());
-    }
-    if (console.streams.inputIsConsole && console.streams.outputIsConsole) awaitKey(console);
+    const FailureLine failure = failureLine(stop.message, console.location);
+    const std::string_view text = stop.isBreak ? breakText : failure.text();
+    if (stop.isBreak) console.discardTypeAhead();
+    writeStandardOutput(console, text);
+    const bool keyAwaited = console.streams.inputIsConsole && console.streams.outputIsConsole;
+    if (console.streams.outputIsConsole) console.stopShown(withoutLineBreaks(text), keyAwaited);
+    if (keyAwaited) awaitKey(console);
     console.screen.endProgram();
     console.present();
     return stop.isBreak ? breakExitStatus : errorExitStatus;

@@ -9,6 +9,7 @@
 
 #include "console/text/program_stop.hpp"
 #include "platform/posix/posix_platform.hpp"
+#include "platform/posix/stack_limit.hpp"
 #include "platform/posix/standard_streams.hpp"
 #include "shell/run_program.hpp"
 
@@ -28,6 +29,11 @@ void writeAll(int fd, std::string_view text) {
 }  // namespace
 
 int main() {
+    // First, before the stack is used deeply or anything is opened.
+    if (const auto refusal = tasvenko::stackLimitRefusal(tasvenko::currentStackLimit())) {
+        writeAll(STDERR_FILENO, *refusal + "\n");
+        return tasvenko::cannotStartStatus;
+    }
     if (!tasvenko::openClosedStandardStreams()) return tasvenko::cannotStartStatus;
     try {
         tasvenko::PosixPlatform platform;

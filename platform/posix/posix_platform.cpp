@@ -82,7 +82,7 @@ void PosixPlatform::finish() {
     // one that ends the program ends this wait too.
     if (!signals_.terminated()) {
         try {
-            console_.present();
+            console_.finish();
         } catch (const ForcedEnd&) {
         }
     }

@@ -1,10 +1,10 @@
 #pragma once
 // PosixPlatform: the composition of the POSIX program. Everything the running
 // program needs from the system, read once at the start and built into one
-// Console. With standard input on the terminal keys come from the terminal;
-// redirected, they come from standard input while the terminal still shows the
-// screen. Without a terminal the screen runs unseen and failure lines go to
-// standard output.
+// Console. With standard input on a terminal keys come from that terminal;
+// redirected, they come from standard input while a terminal still shows the
+// screen (see Terminal for which). Without a terminal the screen runs unseen
+// and failure lines go to standard output.
 //
 // How this layer meets a failing system call. EINTR is retried, or ends a read
 // of the terminal (a handler only records; the wait that follows answers the
@@ -13,11 +13,14 @@
 // - Cannot start (status 1): /dev/null cannot be opened for a closed standard
 //   stream (nothing shown), or the signal pipe cannot be made (one line on
 //   standard error: no descriptors left, say).
-// - No terminal: /dev/tty cannot be opened and neither standard input nor
-//   standard output is a terminal (where one is, it serves, even when no
-//   descriptor is left to open it anew), or tcgetattr or tcsetattr refuse the
+// - No terminal: neither standard input nor standard output is a terminal
+//   (where one is, it serves, even when no descriptor is left to open it
+//   anew) and /dev/tty cannot be opened, or tcgetattr or tcsetattr refuse the
 //   take-over. The program runs unseen: keys from standard input, the failure
 //   line to standard output.
+// - Not the controlling terminal: tcgetpgrp gives ENOTTY. No SIGWINCH comes
+//   from it, so its size is looked at while keys are awaited, and the program
+//   does not wait to come to its foreground.
 // - Hung up: a read of the terminal gives 0 or fails, a write to it fails, or
 //   a poll of it fails. The terminal is restored as far as it still can be
 //   and the program ends with status 1 (ForcedEnd, through the run function

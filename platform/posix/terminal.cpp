@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -49,18 +50,31 @@ WriteEnd writeFully(int fd, std::string_view& rest, int interruptFd, int limitMs
     return WriteEnd::done;
 }
 
+struct OpenedTerminal {
+    int fd = -1;
+    bool owned = false;
+};
+
 // The terminal on `fd` opened anew by its name, so that the file flags this
 // program sets (non-blocking writes) stay apart from the ones the shell shares
 // on that descriptor; a copy of the descriptor where the terminal has no name
 // that can be opened, and the descriptor itself where no descriptor is left
-// for a copy (restore() puts its flags back then).
-std::unique_ptr<Terminal> reopenTerminal(int fd) {
-    if (::isatty(fd) != 1) return nullptr;
+// for a copy (restore() puts its flags back then). Empty when `fd` is no
+// terminal.
+std::optional<OpenedTerminal> reopenTerminal(int fd) {
+    if (::isatty(fd) != 1) return std::nullopt;
     int opened = -1;
     if (const char* name = ::ttyname(fd)) opened = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (opened < 0) opened = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    if (opened < 0) return std::make_unique<Terminal>(fd, false);
-    return std::make_unique<Terminal>(opened, true);
+    if (opened < 0) return OpenedTerminal{fd, false};
+    return OpenedTerminal{opened, true};
+}
+
+// Both descriptors are on one terminal device.
+bool sameTerminal(int a, int b) {
+    struct stat first = {};
+    struct stat second = {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
 }
 
 // The process group is not the terminal's foreground one: stops by SIGTTOU's
@@ -115,34 +129,56 @@ termios rawSettings(const termios& original) {
 }
 
 std::unique_ptr<Terminal> Terminal::open() {
+    const bool inputIsTerminal = ::isatty(STDIN_FILENO) == 1;
+    const bool outputIsTerminal = ::isatty(STDOUT_FILENO) == 1;
+    if (inputIsTerminal && outputIsTerminal && !sameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+        const std::optional<OpenedTerminal> input = reopenTerminal(STDIN_FILENO);
+        const std::optional<OpenedTerminal> output = reopenTerminal(STDOUT_FILENO);
+        if (input && output) {
+            return std::make_unique<Terminal>(input->fd, input->owned, output->fd, output->owned);
+        }
+    }
+    // One terminal for both: standard output's (the screen goes there), else
+    // standard input's (with output redirected the screen is still shown where
+    // the keys are typed).
+    std::optional<OpenedTerminal> both = reopenTerminal(STDOUT_FILENO);
+    if (!both) both = reopenTerminal(STDIN_FILENO);
+    if (both) return std::make_unique<Terminal>(both->fd, both->owned);
+    // Neither stream is a terminal: the controlling one, if there is one.
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) return std::make_unique<Terminal>(fd, true);
-    // No controlling terminal (a new session, some service managers), or no
-    // descriptor left to open it: the terminal the standard streams are on
-    // serves the same.
-    if (auto terminal = reopenTerminal(STDIN_FILENO)) return terminal;
-    return reopenTerminal(STDOUT_FILENO);
+    return nullptr;
 }
 
-Terminal::Terminal(int fd, bool owned) : fd_(fd), owned_(owned) {}
+Terminal::Terminal(int fd, bool owned) : Terminal(fd, false, fd, owned) {}
+
+Terminal::Terminal(int input, bool ownsInput, int output, bool ownsOutput)
+    : inputFd_(input),
+      ownsInput_(ownsInput),
+      outputFd_(output),
+      ownsOutput_(ownsOutput),
+      // ENOTTY for a terminal that is not the controlling one: no SIGWINCH
+      // comes from it.
+      resizesAreSignalled_(::tcgetpgrp(output) >= 0) {}
 
 Terminal::~Terminal() {
     restore();
     Terminal* self = this;
     terminalToRestore.compare_exchange_strong(self, nullptr);
-    if (owned_) ::close(fd_);
+    if (ownsInput_) ::close(inputFd_);
+    if (ownsOutput_) ::close(outputFd_);
 }
 
 bool Terminal::takeOver() {
     if (!savedOk_) {
-        if (::tcgetattr(fd_, &saved_) != 0) return false;
-        savedFlags_ = ::fcntl(fd_, F_GETFL);
+        if (::tcgetattr(inputFd_, &saved_) != 0) return false;
+        savedFlags_ = ::fcntl(outputFd_, F_GETFL);
         savedOk_ = true;
     }
-    stopWhileInTheBackground(fd_);
+    stopWhileInTheBackground(inputFd_);
     // TCSANOW: keys typed before the start stay queued and are read as keys.
     termios raw = rawSettings(saved_);
-    if (::tcsetattr(fd_, TCSANOW, &raw) != 0) return false;
+    if (::tcsetattr(inputFd_, TCSANOW, &raw) != 0) return false;
     takenOver_ = 1;
     terminalToRestore.store(this);
     applyWriteMode();
@@ -155,14 +191,14 @@ void Terminal::restore() noexcept {
     takenOver_ = 0;
     BackgroundOutputAllowed allowed;
     std::string_view sequence = restoreSequence;
-    writeFully(fd_, sequence, -1, stalled_ ? 0 : restoreWaitMilliseconds);
-    ::tcsetattr(fd_, TCSANOW, &saved_);
-    if (savedFlags_ >= 0) ::fcntl(fd_, F_SETFL, savedFlags_);
+    writeFully(outputFd_, sequence, -1, stalled_ ? 0 : restoreWaitMilliseconds);
+    ::tcsetattr(inputFd_, TCSANOW, &saved_);
+    if (savedFlags_ >= 0) ::fcntl(outputFd_, F_SETFL, savedFlags_);
 }
 
 std::uint8_t Terminal::eraseCharacter() const {
     termios settings = saved_;
-    if (!savedOk_ && ::tcgetattr(fd_, &settings) != 0) return defaultEraseCharacter;
+    if (!savedOk_ && ::tcgetattr(inputFd_, &settings) != 0) return defaultEraseCharacter;
     // A disabled erase character reads as 0, which is no Backspace.
     cc_t erase = settings.c_cc[VERASE];
     return erase == _POSIX_VDISABLE ? defaultEraseCharacter : static_cast<std::uint8_t>(erase);
@@ -170,7 +206,7 @@ std::uint8_t Terminal::eraseCharacter() const {
 
 std::optional<WindowSize> Terminal::windowSize() const {
     winsize size{};
-    if (::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    if (::ioctl(outputFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
         return std::nullopt;
     }
     return WindowSize{size.ws_row, size.ws_col};
@@ -179,14 +215,14 @@ std::optional<WindowSize> Terminal::windowSize() const {
 void Terminal::write(std::string_view bytes) {
     if (hungUp_) return;
     for (;;) {
-        const WriteEnd end = writeFully(fd_, bytes, interruptFd_, -1);
+        const WriteEnd end = writeFully(outputFd_, bytes, interruptFd_, -1);
         if (end == WriteEnd::done) return;
         if (end == WriteEnd::failed) hangUp();
         if (const std::optional<int> status = interruption_->signalledDuringWrite()) {
             // The rest first: a restore sequence behind a cut one would be
             // read as part of it. A terminal that takes none of it in the
             // restore's time gets no more time for the restore sequence.
-            if (writeFully(fd_, bytes, -1, restoreWaitMilliseconds) != WriteEnd::done) {
+            if (writeFully(outputFd_, bytes, -1, restoreWaitMilliseconds) != WriteEnd::done) {
                 stalled_ = true;
             }
             restore();
@@ -204,8 +240,8 @@ void Terminal::interruptWritesOn(int fd, WriteInterruption& interruption) {
 void Terminal::applyWriteMode() {
     if (interruptFd_ < 0) return;
     // Should this fail, a write waits as long as the terminal does.
-    const int flags = savedFlags_ >= 0 ? savedFlags_ : ::fcntl(fd_, F_GETFL);
-    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags | O_NONBLOCK);
+    const int flags = savedFlags_ >= 0 ? savedFlags_ : ::fcntl(outputFd_, F_GETFL);
+    if (flags >= 0) ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK);
 }
 
 void Terminal::hangUp() {

@@ -1,9 +1,15 @@
 #pragma once
-// Terminal: the controlling terminal, /dev/tty, or without one the terminal
-// the standard streams are on. It owns the raw mode (keys arrive one by one,
-// unechoed, with Ctrl-C, Ctrl-Z, Ctrl-S and Enter as plain bytes) and the one
-// restore that every way out runs: the normal end, a stop, a termination
-// signal, a suspension, std::terminate and the last-resort signal handlers.
+// Terminal: the terminal keys are read from and the one the screen is drawn
+// on, as curses programs have them: standard input's terminal for the keys and
+// standard output's for the screen, either standing in for the other when only
+// one stream is a terminal, and the controlling terminal (/dev/tty) only when
+// neither is. Both are usually one terminal; when they are two (`tasvenko
+// </dev/pts/3`), raw mode is set on the one keys come from and the screen's
+// sequences go to the other, whose settings stay as they are. It owns the raw
+// mode (keys arrive one by one, unechoed, with Ctrl-C, Ctrl-Z, Ctrl-S and Enter
+// as plain bytes) and the one restore that every way out runs: the normal end,
+// a stop, a termination signal, a suspension, std::terminate and the
+// last-resort signal handlers.
 
 #include <termios.h>
 
@@ -32,19 +38,26 @@ class WriteInterruption {
 
 class Terminal final : public TerminalOutput {
   public:
-    // Opens /dev/tty for reading and writing; without a controlling terminal,
-    // the terminal on standard input, else on standard output, opened anew,
-    // or that descriptor itself when no descriptor is left to open one.
-    // Empty when there is no terminal at all.
+    // The terminals as above, each opened anew (or its standard descriptor
+    // itself when no descriptor is left to open one). Empty when there is no
+    // terminal at all.
     static std::unique_ptr<Terminal> open();
-    // Wraps an open terminal descriptor (tests pass a pseudo-terminal). The
-    // descriptor is closed with the Terminal only when `owned`.
+    // Wraps an open terminal descriptor for keys and screen alike (tests pass
+    // a pseudo-terminal). The descriptor is closed with the Terminal only when
+    // `owned`.
     Terminal(int fd, bool owned);
+    // Keys from `input`, the screen on `output`; each is closed with the
+    // Terminal when owned.
+    Terminal(int input, bool ownsInput, int output, bool ownsOutput);
     ~Terminal();  // restores, then closes
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    int fd() const { return fd_; }
+    int inputFd() const { return inputFd_; }
+    int outputFd() const { return outputFd_; }
+    // The screen's terminal sends this process SIGWINCH when its size changes:
+    // it is the controlling terminal. Any other terminal has to be asked.
+    bool resizesAreSignalled() const { return resizesAreSignalled_; }
 
     // Enters raw mode and sends the take-over sequence (autowrap off, cursor
     // hidden). The first call saves the settings the program found; later
@@ -64,7 +77,7 @@ class Terminal final : public TerminalOutput {
     const termios& savedSettings() const { return saved_; }
     // The erase character the user's terminal sends for Backspace (VERASE).
     std::uint8_t eraseCharacter() const;
-    // Empty when the terminal does not report a size.
+    // The screen's terminal's size; empty when it does not report one.
     std::optional<WindowSize> windowSize() const;
 
     // Writes all of `bytes`, through partial writes and interruptions. A hung-up
@@ -86,13 +99,16 @@ class Terminal final : public TerminalOutput {
   private:
     void applyWriteMode();
 
-    int fd_;
-    bool owned_;
+    int inputFd_;
+    bool ownsInput_;
+    int outputFd_;
+    bool ownsOutput_;
+    bool resizesAreSignalled_;
     int interruptFd_ = -1;
     WriteInterruption* interruption_ = nullptr;
     bool savedOk_ = false;
     termios saved_{};
-    int savedFlags_ = -1;  // the descriptor's file flags found at the start
+    int savedFlags_ = -1;  // the output descriptor's file flags found at the start
     volatile std::sig_atomic_t takenOver_ = 0;
     bool hungUp_ = false;
     bool stalled_ = false;  // the rest of a write found the terminal taking nothing

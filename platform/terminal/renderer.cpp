@@ -5,7 +5,8 @@
 //   CSI ? 7 l        autowrap off, on take-over and before a full redraw: a glyph
 //                    in the last column leaves the cursor there, so the
 //                    bottom-right cell never scrolls
-//   CSI ? 7 h        autowrap on again, on restore
+//   CSI ? 7 h        autowrap on again, on restore, and for the stop's line
+//                    written at the end in a window too small for the screen
 //   CSI ? 25 l       hide the cursor (outside line entry, and while a frame
 //                    takes it off its row)
 //   CSI ? 25 h       show the cursor
@@ -39,12 +40,14 @@
 #include <cstring>
 #include <vector>
 
+#include "console/io/end_sequence.hpp"
 #include "console/text/size_notice.hpp"
 
 namespace tasvenko {
 namespace {
 
 constexpr std::string_view autowrapOffSequence = "\x1b[?7l";
+constexpr std::string_view autowrapOnSequence = "\x1b[?7h";
 constexpr std::string_view hideCursorSequence = "\x1b[?25l";
 constexpr std::string_view showCursorSequence = "\x1b[?25h";
 constexpr std::string_view clearSequence = "\x1b[0m\x1b[H\x1b[2J";
@@ -132,7 +135,10 @@ void Renderer::drawNotice(std::string& out) {
     out += clearSequence;
     pen_ = Pen{};
     penAttr_ = noAttr;
-    const std::vector<std::string> lines = sizeNoticeLines(rows_, columns_);
+    std::vector<std::string_view> stopLines;
+    if (!stopLine_.empty()) stopLines.push_back(stopLine_);
+    if (!stopLine_.empty() && keyAwaited_) stopLines.push_back(keyPrompt);
+    const std::vector<std::string> lines = sizeNoticeLines(rows_, columns_, stopLines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out += cursorMotion(std::nullopt, CursorPosition{static_cast<int>(i) + 1, 1});
         out += lines[i];
@@ -140,6 +146,24 @@ void Renderer::drawNotice(std::string& out) {
     cursor_.reset();
     shown_.forget();
     noticeShown_ = true;
+}
+
+void Renderer::stopShown(std::string_view line, bool keyAwaited) {
+    stopLine_ = line;
+    keyAwaited_ = keyAwaited;
+    noticeShown_ = false;
+}
+
+void Renderer::finish(std::string& out) {
+    if (screenFits(WindowSize{rows_, columns_})) return;
+    out += clearSequence;
+    // A line longer than the window wraps rather than being cut.
+    out += autowrapOnSequence;
+    if (!stopLine_.empty()) {
+        out += stopLine_;
+        out += "\r\n";
+    }
+    invalidate();
 }
 
 void Renderer::startFullFrame(std::string& out) {

@@ -37,6 +37,14 @@ class Renderer {
     void invalidate();
     // Appends the bytes that bring the terminal from what it shows to `screen`.
     void render(const TextScreen& screen, std::string& out);
+    // The program stopped with `line` (see Display::stopShown): the size
+    // notice names it from the next frame on.
+    void stopShown(std::string_view line, bool keyAwaited);
+    // Appends the bytes of the end, after the last frame. In a window too small
+    // for the screen the notice gives way to an erased terminal with the stop's
+    // line, if any, on a line of its own, so the shell's prompt starts on a
+    // clean line; a screen that fits stays as it is.
+    void finish(std::string& out);
 
   private:
     void drawNotice(std::string& out);
@@ -65,6 +73,8 @@ class Renderer {
     // after a resize or an invalidate: then nothing is assumed.
     ShownFrame shown_{false};
     bool noticeShown_ = false;
+    std::string stopLine_;  // empty while the program runs
+    bool keyAwaited_ = false;
     std::optional<CursorPosition> cursor_;
     std::optional<Pen> pen_;
     // The attribute whose pen is pen_, so equal pens are found by one compare;

@@ -22,4 +22,14 @@ void TerminalDisplay::windowChanged(WindowSize size) {
     renderer_.resize(size.rows, size.columns);
 }
 
+void TerminalDisplay::stopShown(std::string_view line, bool keyAwaited) {
+    renderer_.stopShown(line, keyAwaited);
+}
+
+void TerminalDisplay::finish() {
+    frame_.clear();
+    renderer_.finish(frame_);
+    if (!frame_.empty()) output_.write(frame_);
+}
+
 }  // namespace tasvenko

@@ -18,6 +18,9 @@ class TerminalDisplay : public Display {
     void present(const TextScreen& screen) override;
     void bell() override;
     void windowChanged(WindowSize size) override;
+    void stopShown(std::string_view line, bool keyAwaited) override;
+    // See Renderer::finish.
+    void finish() override;
 
   private:
     TerminalOutput& output_;

@@ -6,9 +6,14 @@
 // fits the grid into the space the page gives it, places the cursor over its
 // cell and blinks the cells whose attribute says so.
 //
-// The cursor is an element of its own over the canvas, set on the device
-// pixels of its cell's lower scan lines; its blink is a CSS animation, so a
-// blink costs the page neither a repaint of the canvas nor any script.
+// In less than 720 by 400 device pixels the grid is painted at one pixel
+// per glyph pixel into a picture of its own and shrunk from it by averaging
+// the glyph pixels each device pixel covers (shrink.js), so that every stroke
+// stays visible, the same in every browser.
+//
+// The cursor is an element of its own over the canvas, set on its cell's
+// lower scan lines; its blink is a CSS animation, so a blink costs the page
+// neither a repaint of the canvas nor any script.
 
 window.createGrid = function createGrid(canvas, cursorMark) {
   const rows = 25;
@@ -20,7 +25,12 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   // A whole number of device pixels per glyph pixel is worth a grid a little
   // smaller than the space allows: below this share of it, the grid fills the
   // space at a fractional scale instead.
-  const smallestIntegerFill = 0.9;
+  const smallestIntegerFill = 0.85;
+  // The largest canvas drawn, in pixels: within what every current browser
+  // allows a canvas (the smallest limit is a phone's, 4096 by 4096). A larger
+  // grid is drawn at the largest whole scale within it and stretched.
+  const largestCanvasSide = 16384;
+  const largestCanvasArea = 4096 * 4096;
   // A VGA card blinks characters every 16 frames at 70 frames a second (and
   // the cursor every 8, in page.css).
   const blinkingCellsMs = 229;
@@ -58,6 +68,11 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   const dirtyLast = new Int16Array(rows).fill(-1);
   let space = null;
   let ratio = 1;
+  // CSS pixels for each pixel painted: of the canvas, or of the full-size
+  // picture a shrunk grid is made from.
+  let cssPerPainted = 1;
+  // While the grid is shrunk: the full-size picture and its shrink.
+  let shrink = null;
   let resolution = null;
   let blinkVisible = true;
   let blinkTimer = null;
@@ -71,43 +86,74 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   }
 
   // Device pixels per glyph pixel for a space of width by height device
-  // pixels.
+  // pixels: a whole number where it fills enough of the space, a fraction
+  // otherwise.
   function scaleFor(width, height) {
     const fitting = Math.min(width / gridWidth, height / gridHeight);
     const whole = Math.floor(fitting);
     return whole >= 1 && whole / fitting >= smallestIntegerFill ? whole : fitting;
   }
 
+  // The largest scale, at most `scale`, whose canvas a browser draws.
+  function drawableScale(scale) {
+    const fits = (s) => Math.floor(gridWidth * s + 1e-6) <= largestCanvasSide &&
+      Math.floor(gridWidth * s + 1e-6) * Math.floor(gridHeight * s + 1e-6) <= largestCanvasArea;
+    if (fits(scale)) return scale;
+    let whole = Math.floor(scale);
+    while (whole > 1 && !fits(whole)) whole--;
+    return whole;
+  }
+
+  // The scale asked for, the one drawn, the canvas's size and the grid's CSS
+  // size.
+  function geometry(width, height, wanted) {
+    const scale = wanted || scaleFor(width * ratio, height * ratio);
+    const drawn = drawableScale(scale);
+    const deviceWidth = Math.max(1, Math.floor(gridWidth * drawn + 1e-6));
+    const deviceHeight = Math.max(1, Math.floor(gridHeight * drawn + 1e-6));
+    const size = drawn === scale ? { width: deviceWidth / ratio, height: deviceHeight / ratio }
+      : { width: gridWidth * scale / ratio, height: gridHeight * scale / ratio };
+    return { drawn, deviceWidth, deviceHeight, size };
+  }
+
   // The grid in the given CSS size, a canvas pixel for each device pixel;
-  // returns the grid's CSS size. In a space smaller than 720 by 400 device
-  // pixels the canvas keeps a pixel for each glyph pixel and the browser
-  // shrinks it smoothly, so that no line of a glyph is lost.
-  function fit(width, height) {
-    space = { width, height };
+  // returns the grid's CSS size. `wanted`, a whole number, is the scale asked
+  // for whatever the space (a view that shows a part of the grid).
+  function fit(width, height, wanted) {
+    space = { width, height, wanted };
     ratio = window.devicePixelRatio || 1;
     watchResolution();
-    const scale = scaleFor(width * ratio, height * ratio);
-    const drawn = Math.max(1, scale);
-    const deviceWidth = Math.floor(gridWidth * drawn + 1e-6);
-    const deviceHeight = Math.floor(gridHeight * drawn + 1e-6);
-    const size = scale < 1 ? { width: gridWidth * scale / ratio, height: gridHeight * scale / ratio }
-      : { width: deviceWidth / ratio, height: deviceHeight / ratio };
+    const { drawn, deviceWidth, deviceHeight, size } = geometry(width, height, wanted);
     canvas.width = deviceWidth;
     canvas.height = deviceHeight;
     canvas.style.width = size.width + 'px';
     canvas.style.height = size.height + 'px';
-    canvas.style.imageRendering = scale < 1 ? 'auto' : '';
-    edgeX = edges(gridWidth, deviceWidth);
-    edgeY = edges(gridHeight, deviceHeight);
-    bitOfX = new Uint8Array(deviceWidth);
+    // Painted at full size and shrunk below one device pixel per glyph pixel.
+    const painted = drawn < 1 ? { width: gridWidth, height: gridHeight } : { width: deviceWidth, height: deviceHeight };
+    shrink = drawn < 1 ? window.createShrink(gridWidth, gridHeight, deviceWidth, deviceHeight) : null;
+    cssPerPainted = size.width / painted.width;
+    edgeX = edges(gridWidth, painted.width);
+    edgeY = edges(gridHeight, painted.height);
+    bitOfX = new Uint8Array(painted.width);
     for (let i = 0; i < gridWidth; i++) bitOfX.fill(glyphWidth - 1 - (i % glyphWidth), edgeX[i], edgeX[i + 1]);
     const cellHeight = Math.max(...Array.from({ length: rows }, (_, r) =>
       edgeY[(r + 1) * glyphHeight] - edgeY[r * glyphHeight]));
-    band = context.createImageData(deviceWidth, cellHeight);
-    bandPixels = new Uint32Array(band.data.buffer);
+    band = shrink ? null : context.createImageData(painted.width, cellHeight);
+    bandPixels = shrink ? shrink.source : new Uint32Array(band.data.buffer);
     paintAll();
     placeCursor();
+    snapToDevicePixels();
     return size;
+  }
+
+  // The canvas's corner on a device pixel, wherever the page's layout put
+  // its box, so that the browser copies its pixels one to one.
+  function snapToDevicePixels() {
+    const holder = canvas.parentElement;
+    holder.style.translate = '';
+    const rect = canvas.getBoundingClientRect();
+    const snap = (value) => Math.round(value * ratio) / ratio - value;
+    holder.style.translate = `${snap(rect.left)}px ${snap(rect.top)}px`;
   }
 
   function edges(glyphPixels, devicePixels) {
@@ -122,7 +168,7 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     if (resolution && resolution.ratio === ratio) return;
     if (resolution) resolution.query.removeEventListener('change', resolution.listener);
     const query = window.matchMedia(`(resolution: ${ratio}dppx)`);
-    const listener = () => { if (space) fit(space.width, space.height); };
+    const listener = () => { if (space) fit(space.width, space.height, space.wanted); };
     query.addEventListener('change', listener);
     resolution = { ratio, query, listener };
   }
@@ -149,7 +195,7 @@ window.createGrid = function createGrid(canvas, cursorMark) {
   // other cells are drawn into the band pixel by pixel and the band's part put
   // into the canvas.
   function paintMarked() {
-    if (!band || !pixels) return;
+    if (!bandPixels || !pixels) return;
     for (let row = 0; row < rows; row++) {
       const first = dirtyFirst[row];
       const last = dirtyLast[row];
@@ -167,7 +213,10 @@ window.createGrid = function createGrid(canvas, cursorMark) {
           (!blank || backgroundOf(rowStart + end + 1) === background)) end++;
         const left = edgeX[column * glyphWidth];
         const width = edgeX[(end + 1) * glyphWidth] - left;
-        if (blank) {
+        if (shrink) {
+          if (blank) shrink.fill(left, top, width, height, pixels[background]);
+          else for (let c = column; c <= end; c++) paintCell(row, c);
+        } else if (blank) {
           context.fillStyle = palette[background];
           context.fillRect(left, top, width, height);
         } else {
@@ -176,11 +225,16 @@ window.createGrid = function createGrid(canvas, cursorMark) {
         }
         column = end + 1;
       }
+      if (shrink) {
+        const left = edgeX[first * glyphWidth];
+        shrink.draw(context, left, top, edgeX[(last + 1) * glyphWidth] - left, height);
+      }
       cellsPainted += last - first + 1;
     }
   }
 
-  // A cell that is not blank into the band.
+  // A cell that is not blank into the band (the full-size picture, while
+  // shrunk).
   function paintCell(row, column) {
     const index = row * columns + column;
     const attribute = attributes[index];
@@ -190,8 +244,8 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     const left = edgeX[column * glyphWidth];
     const right = edgeX[(column + 1) * glyphWidth];
     const firstY = row * glyphHeight;
-    const top = edgeY[firstY];
-    const stride = band.width;
+    const top = shrink ? 0 : edgeY[firstY];
+    const stride = shrink ? gridWidth : band.width;
     for (let gy = 0; gy < glyphHeight; gy++) {
       const bits = glyphRows[glyph + gy];
       const start = (edgeY[firstY + gy] - top) * stride;
@@ -270,9 +324,9 @@ window.createGrid = function createGrid(canvas, cursorMark) {
     const left = edgeX[firstX];
     const top = edgeY[firstY + cursorTopRow[cursor.shape]];
     const style = {
-      transform: `translate(${left / ratio}px, ${top / ratio}px)`,
-      width: (edgeX[firstX + glyphWidth] - left) / ratio + 'px',
-      height: (edgeY[firstY + glyphHeight] - top) / ratio + 'px',
+      transform: `translate(${left * cssPerPainted}px, ${top * cssPerPainted}px)`,
+      width: (edgeX[firstX + glyphWidth] - left) * cssPerPainted + 'px',
+      height: (edgeY[firstY + glyphHeight] - top) * cssPerPainted + 'px',
       background: palette[attributes[(cursor.row - 1) * columns + cursor.column - 1] & 15],
     };
     for (const [name, value] of Object.entries(style)) {
@@ -324,6 +378,13 @@ window.createGrid = function createGrid(canvas, cursorMark) {
       placeCursor();
     },
     fit,
+    // The CSS size fit would give, without fitting.
+    sizeFor: (width, height) => {
+      ratio = window.devicePixelRatio || 1;
+      return geometry(width, height).size;
+    },
+    // Whether a code's glyph has no pixel.
+    blankCode: (code) => blankGlyph[code] === 1,
     setCells,
     paintChanged,
     showCursor,

@@ -1,13 +1,16 @@
 'use strict';
 // The page around the program: it hands the cells the program draws to the
-// grid (grid.js), turns keyboard events, buttons and pastes into the
-// program's keys (those that come while the program loads wait for it),
+// grid (grid.js), turns keyboard events, buttons, pastes and an input
+// method's text (composition.js) into the program's keys, queued for it
+// (key_queue.js; those that come while the program loads wait for it),
 // sounds or shows the bell, says why the program cannot start or that it has
 // ended, keeps the screen's words readable for screen readers, copies the
-// screen as text, makes the grid fill the screen, keeps itself for offline
-// use, and offers window.tasvenko to tests and tools.
-// What a key means, the code page's glyphs and the palette come from the
-// program's side (Module._keyOfPageEvent, _glyphOfCode, _rgbOfColour).
+// screen or the selected cells (selection.js) as text, makes the grid fill
+// the screen, keeps itself for offline use, and offers window.tasvenko to
+// tests and tools.
+// What a key means, the keys of a text, the code page's glyphs and the
+// palette come from the program's side (Module._keyOfPageEvent,
+// _keysOfPageText, _glyphOfCode, _rgbOfColour).
 
 (function () {
   const modifierBits = { ctrl: 1, alt: 2, shift: 4, meta: 8, altGraph: 16 };
@@ -22,6 +25,8 @@
   const { rows, columns } = grid;
   const screen = document.getElementById('screen');
   const keyboard = document.getElementById('keyboard');
+  const view = window.createView(grid, { stage: document.getElementById('stage'), screen,
+    touchKeys: document.getElementById('touch-keys'), wholeButton: document.getElementById('whole-screen') });
   const statusLine = document.getElementById('status');
   const announcer = document.getElementById('announcer');
   const touchKeys = document.getElementById('touch-keys');
@@ -38,6 +43,7 @@
   let exitStatus = null;
   let bellCount = 0;
   let ctrlArmed = false;
+  let altArmed = false;
   let audio = null;
   let framesDrawn = 0;
   let flashTimer = 0;
@@ -45,20 +51,7 @@
   let copiedText = null;
   const encoder = new TextEncoder();
 
-  // The program's keys, waiting to be read, and the program's wait for one.
-  const keyQueue = [];
-  let keyWaiter = null;
-
-  function queueKey(encoded) {
-    if (encoded < 0) return;
-    if (keyWaiter) {
-      const wake = keyWaiter;
-      keyWaiter = null;
-      wake(encoded);
-    } else {
-      keyQueue.push(encoded);
-    }
-  }
+  const keys = window.createKeyQueue(keysOfText);
 
   // Input that comes before the program is there, kept in order for it.
   const earlyInput = [];
@@ -68,9 +61,21 @@
     else earlyInput.push(action);
   }
 
+  // The program's reads, of keys into its memory at `address`: each key it
+  // takes is told to what screen readers hear, and so is each wait.
+  function takeKeys(address, capacity) {
+    const taken = new Int32Array(Module.HEAPU8.buffer, address, capacity);
+    const count = keys.take(taken, capacity);
+    for (let i = 0; i < count; i++) keyTaken(taken[i]);
+    return count;
+  }
+
   function nextKey() {
-    if (keyQueue.length > 0) return Promise.resolve(keyQueue.shift());
-    return new Promise((resolve) => { keyWaiter = resolve; });
+    programWaits();
+    return keys.wait().then((key) => {
+      keyTaken(key);
+      return key;
+    });
   }
 
   // Text into the program's memory for the length of one call; when the
@@ -92,23 +97,38 @@
       Module._keyOfPageEvent(keyAddress, keyLength, codeAddress, codeLength, modifiers), -1), -1);
   }
 
-  // A long paste goes over in pieces of at most a few thousand characters,
-  // each ending at a line end where it can, so it never needs much of the
-  // program's memory and a CR LF stays together.
-  function typeText(text) {
-    if (!programReady || !text) return;
-    for (const piece of text.match(/[^\n]{0,4096}\n?/gu)) {
-      if (piece) withUtf8(piece, (address, length) => Module._typePageText(address, length));
+  // The keys of a piece of text (the key queue hands over a long one in
+  // pieces), as the program's side decodes them: the text and, after it,
+  // room for a key for each of its bytes.
+  function keysOfText(text) {
+    const bytes = encoder.encode(text);
+    const keysAt = (bytes.length + 3) & ~3;
+    const address = Module._malloc(keysAt + 4 * bytes.length);
+    if (!address) return [];
+    try {
+      Module.HEAPU8.set(bytes, address);
+      const count = Module._keysOfPageText(address, bytes.length, address + keysAt);
+      return new Int32Array(Module.HEAPU8.buffer, address + keysAt, count).slice();
+    } finally {
+      Module._free(address);
     }
+  }
+
+  function typeText(text) {
+    if (programReady) keys.addText(text);
   }
 
   // Drawing.
 
-  // The style sheet sizes the grid's box from the window alone; the grid
-  // fills it.
+  // The style sheet sizes the grid's room from the window alone; the grid
+  // fills it, or on a small touch screen shows the part being worked on.
   function layout() {
-    const box = screen.getBoundingClientRect();
-    grid.fit(box.width, box.height);
+    view.layout();
+  }
+
+  function showCursor(row, column, shape) {
+    grid.showCursor(row, column, shape);
+    view.follow();
   }
 
   // What a screen reader is given of a row: its words, without the box lines
@@ -118,10 +138,15 @@
   }
 
   function rowText(row) {
+    return cellsText(row + 1, 1, columns).replace(/\s+$/, '');
+  }
+
+  // The characters of a row's cells from column `first` to `last` (from 1).
+  function cellsText(row, first, last) {
     const shown = characters();
     let text = '';
-    for (let c = 0; c < columns; c++) text += shown[grid.codes[row * columns + c]];
-    return text.replace(/\s+$/, '');
+    for (let c = first; c <= last; c++) text += shown[grid.codes[(row - 1) * columns + c - 1]];
+    return text;
   }
 
   // The character of each code, asked of the program when first needed.
@@ -138,6 +163,8 @@
   function drawCells(address, count) {
     const changedRows = grid.setCells(Module.HEAPU8, address, count);
     grid.paintChanged();
+    view.follow();
+    selection.repaint();
     // For the page's figures: when the first complete frame stood.
     if (framesDrawn++ === 0) performance.mark('tasvenko:first-frame');
     const announced = [];
@@ -146,7 +173,34 @@
       rowTexts[row].textContent = text;
       if (text) announced.push(text);
     }
-    announcer.textContent = announced.join('\n');
+    const echo = changedRows.length === 1 && changedRows[0] === grid.cursor().row - 1 && typedEcho();
+    announcer.textContent = echo || announced.join('\n');
+    sinceWait.framed = true;
+  }
+
+  // What the program took since its last wait for a key: the characters
+  // typed, and whether any other key or a bell came, or a frame. A frame
+  // that changes only the cursor's row after typed characters alone is their
+  // echo in an entry, and a screen reader hears the characters, not the row
+  // again; so it does where the echo changed no cell (a blank typed).
+  let sinceWait = { typed: '', otherKey: false, bell: false, framed: false };
+
+  function keyTaken(key) {
+    // Character keys are their code; the code page's printable ones from 32.
+    if (key < 32 || key >= 256) sinceWait.otherKey = true;
+    else if (sinceWait.typed.length <= columns) sinceWait.typed += characters()[key];
+  }
+
+  function programWaits() {
+    const echo = !sinceWait.framed && !sinceWait.bell && typedEcho();
+    if (echo) announcer.textContent = echo;
+    sinceWait = { typed: '', otherKey: false, bell: false, framed: false };
+  }
+
+  function typedEcho() {
+    const { typed, otherKey } = sinceWait;
+    if (otherKey || !typed || typed.length > columns) return '';
+    return typed === ' ' ? 'space' : typed;
   }
 
   // The bell: a short tone, once the page has been touched (before that,
@@ -154,6 +208,7 @@
   // when the tone cannot sound.
   function ringBell() {
     bellCount++;
+    sinceWait.bell = true;
     const sounded = soundSwitch.checked && soundTone();
     if (flashSwitch.checked || (soundSwitch.checked && !sounded)) flashGrid();
   }
@@ -206,17 +261,24 @@
     return bits;
   }
 
-  // The touch row's Ctrl holds for the next key the program takes.
+  // The touch row's Ctrl and Alt hold for the next key the program takes.
   function armCtrl(armed) {
     ctrlArmed = armed;
     document.getElementById('touch-ctrl').setAttribute('aria-pressed', String(armed));
   }
 
+  function armAlt(armed) {
+    altArmed = armed;
+    document.getElementById('touch-alt').setAttribute('aria-pressed', String(armed));
+  }
+
   function queueWithArmedCtrl(key, code, modifiers) {
-    const encoded = keyOf(key, code, modifiers | (ctrlArmed ? modifierBits.ctrl : 0));
+    const armed = (ctrlArmed ? modifierBits.ctrl : 0) | (altArmed ? modifierBits.alt : 0);
+    const encoded = keyOf(key, code, modifiers | armed);
     if (encoded < 0) return false;
     armCtrl(false);
-    queueKey(encoded);
+    armAlt(false);
+    keys.addKey(encoded);
     return true;
   }
 
@@ -225,7 +287,10 @@
   // taken by the program, it is the keyboard's way out of the grid.
   function onKeyDown(event) {
     wakeAudio();
-    if (event.isComposing || event.target.closest('button, input, a') || event.key === 'F6') return;
+    // An input method's keys (229: the key goes to it) come as its text.
+    if (event.isComposing || event.keyCode === 229 || event.key === 'F6') return;
+    if (event.target instanceof Element && event.target.closest('button, input, a')) return;
+    if (!modifierOnly.has(event.key) && pageShortcut(event)) return;
     if (programReady) {
       if (queueWithArmedCtrl(event.key, event.code, modifiersOf(event))) event.preventDefault();
     } else if (waitsForProgram(event)) {
@@ -247,18 +312,85 @@
     return altGraph || !(event.ctrlKey || event.altKey);
   }
 
-  // What a soft keyboard (or a dead key's composition) puts into the input
-  // field is typed, then the field is emptied again.
-  function onInput() {
+  // The page's own keys, kept from the program: the selection's copy and the
+  // terminal's paste keys (Ctrl-V stays the program's character 22). A key
+  // clears the selection.
+  function pageShortcut(event) {
+    // The letter of the layout, or of the physical key where the layout's is
+    // not Latin.
+    const physical = (event.code || '').startsWith('Key') ? event.code.slice(3) : '';
+    const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase() : physical;
+    const ctrlShift = event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey;
+    if (ctrlShift && letter === 'C') {
+      event.preventDefault();
+      if (selection.active()) copySelection();
+      return true;
+    }
+    selection.clear();
+    const shiftOnly = event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey;
+    if (!(ctrlShift && letter === 'V') && !(shiftOnly && event.key === 'Insert')) return false;
+    pasteFromClipboard(event);
+    return true;
+  }
+
+  // Through the clipboard where the page may read it; otherwise the
+  // browser's own paste, into the input field, whose paste event types it.
+  // Where the browser has no paste for the key (WebKitGTK's Shift-Insert), no
+  // paste event follows the key, and the page asks for the clipboard after
+  // all (the browser may ask the user first).
+  function pasteFromClipboard(event) {
+    const readable = navigator.clipboard && navigator.clipboard.readText;
+    if (clipboardReadable && readable) {
+      event.preventDefault();
+      readClipboard();
+      return;
+    }
+    if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
+    awaitingPaste = true;
+    setTimeout(() => {
+      if (awaitingPaste && readable) readClipboard();
+      awaitingPaste = false;
+    }, 0);
+  }
+
+  let awaitingPaste = false;
+  function readClipboard() {
+    navigator.clipboard.readText().then((text) => whenReady(() => typeText(text)), () => {});
+  }
+
+  let clipboardReadable = false;
+  function watchClipboardPermission() {
+    if (!navigator.permissions || !navigator.permissions.query) return;
+    // Engines that do not know the permission refuse the question.
+    navigator.permissions.query({ name: 'clipboard-read' }).then((status) => {
+      clipboardReadable = status.state === 'granted';
+      status.addEventListener('change', () => { clipboardReadable = status.state === 'granted'; });
+    }, () => {});
+  }
+
+  // What a soft keyboard puts into the input field is typed, then the field
+  // is emptied again. An input method's text is left alone while it is
+  // composed (emptying the field would end its composition) and comes once,
+  // as committed.
+  function onInput(event) {
+    if (composition.open() || event.isComposing || compositionInput.has(event.inputType)) return;
     const text = keyboard.value;
     keyboard.value = '';
+    typeEntered(text);
+  }
+
+  // The input types of a composition's text, which its end hands over.
+  const compositionInput = new Set(['insertCompositionText', 'insertFromComposition']);
+
+  function typeEntered(text) {
     if (!text) return;
     whenReady(() => {
-      if (!(ctrlArmed && [...text].length === 1 && queueWithArmedCtrl(text, '', 0))) typeText(text);
+      if (!((ctrlArmed || altArmed) && [...text].length === 1 && queueWithArmedCtrl(text, '', 0))) typeText(text);
     });
   }
 
   function onBeforeInput(event) {
+    if (composition.open() || event.isComposing) return;
     const named = { deleteContentBackward: 'Backspace', insertLineBreak: enterKey,
       insertParagraph: enterKey }[event.inputType];
     if (!named) return;
@@ -267,18 +399,21 @@
   }
 
   function onPaste(event) {
+    awaitingPaste = false;
     event.preventDefault();
-    const text = event.clipboardData.getData('text/plain');
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     whenReady(() => typeText(text));
   }
 
   // A button sends its key as a keydown would: data-key is the event's key,
-  // data-ctrl adds Ctrl.
+  // data-ctrl adds Ctrl, data-shift Shift.
   function onButton(event) {
-    const button = event.target.closest('button[data-key]');
+    const button = event.target instanceof Element && event.target.closest('button[data-key]');
     if (!button) return;
     wakeAudio();
-    const modifiers = button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0;
+    selection.clear();
+    const modifiers = (button.hasAttribute('data-ctrl') ? modifierBits.ctrl : 0) |
+      (button.hasAttribute('data-shift') ? modifierBits.shift : 0);
     whenReady(() => queueWithArmedCtrl(button.dataset.key, '', modifiers));
     keyboard.focus({ preventScroll: true });
   }
@@ -303,8 +438,16 @@
     return Array.from({ length: rows }, (_, row) => rowText(row)).join('\n') + '\n';
   }
 
-  async function copyScreen() {
-    copiedText = screenText();
+  function copyScreen() {
+    return copyText(screenText(), 'The screen\'s text is on the clipboard.');
+  }
+
+  function copySelection() {
+    return copyText(selection.text(), 'The selected text is on the clipboard.');
+  }
+
+  async function copyText(text, told) {
+    copiedText = text;
     try {
       await navigator.clipboard.writeText(copiedText);
     } catch {
@@ -316,7 +459,7 @@
       document.execCommand('copy');
       holder.remove();
     }
-    announcer.textContent = 'The screen\'s text is on the clipboard.';
+    announcer.textContent = told;
     keyboard.focus({ preventScroll: true });
   }
 
@@ -347,13 +490,15 @@
   }
 
   // Why the program cannot start, in words, and what to do; the first reason
-  // found is the one shown.
-  function showFailure(what, todo) {
+  // found is the one shown. What the visitor can do comes first; `detail`,
+  // in smaller type under it, is for whoever looks after the site.
+  function showFailure(what, todo, detail) {
     if (failed) return;
     failed = true;
-    const lines = [what, todo].map((text) => {
+    const lines = [what, todo, detail].filter(Boolean).map((text, index) => {
       const line = document.createElement('p');
       line.textContent = text;
+      if (index === 2) line.className = 'detail';
       return line;
     });
     notice.replaceChildren(...lines);
@@ -379,19 +524,28 @@
     });
   }
 
+  // A file that did not come: over the web most often a moment's network
+  // trouble, which a reload mends, else a copy on the server without it; from
+  // disk, a folder that lost it.
   function showMissing(name) {
-    showFailure(`The calculator's program, ${name}, did not load.`,
-      location.protocol === 'file:'
-        ? `Keep ${name} in the folder of index.html, as the download has it, and open index.html again.`
-        : `Put ${name} on the server beside index.html and reload the page.`);
+    if (location.protocol === 'file:') {
+      showFailure('The calculator could not start: one of its files is missing.',
+        'Unpack the whole download again and open index.html from the unpacked folder.',
+        `${name} is not in the folder of index.html.`);
+    } else {
+      showFailure('The calculator could not start: a part of it did not arrive.',
+        'Reload the page. If this comes back, the site\'s copy of the calculator is incomplete.',
+        `For the site: ${name} did not load; put it on the server beside index.html.`);
+    }
   }
 
   function onAbort(what) {
+    const said = `The browser said: ${what}.`;
     if (programReady) {
-      showFailure(`The calculator has stopped: ${what}.`, 'Reload the page to start it again.');
+      showFailure('The calculator has stopped.', 'Reload the page to start it again.', said);
     } else {
-      showFailure(`The calculator could not start: ${what}.`, 'Reload the page. If it fails again, ' +
-        'this browser, one of its settings or an add-on blocks WebAssembly on this page.');
+      showFailure('The calculator could not start.', 'Reload the page. If it fails again, ' +
+        'this browser, one of its settings or an add-on blocks WebAssembly on this page.', said);
     }
   }
 
@@ -422,7 +576,12 @@
     requestAnimationFrame(() => keyboard.focus({ preventScroll: true }));
   }
 
+  const composition = window.watchComposition(keyboard, typeEntered);
+  const selection = window.createSelection({ screen, canvas: document.getElementById('grid'), field: keyboard,
+    textOfCells: cellsText, copy: copySelection });
+
   setUpControls();
+  watchClipboardPermission();
   // The grid takes its place while the program loads; it paints once the
   // program hands it the colours.
   layout();
@@ -440,6 +599,11 @@
   keyboard.addEventListener('input', onInput);
   keyboard.addEventListener('beforeinput', onBeforeInput);
   document.getElementById('touch-ctrl').addEventListener('click', onCtrlButton);
+  document.getElementById('touch-alt').addEventListener('click', () => {
+    armAlt(!altArmed);
+    keyboard.focus({ preventScroll: true });
+  });
+  window.setUpTouchLayers(keyboard);
   screen.addEventListener('pointerdown', () => keyboard.focus({ preventScroll: true }));
   window.addEventListener('resize', layout);
   window.addEventListener('focus', () => {
@@ -447,9 +611,8 @@
   });
 
   Object.assign(window.Module, {
-    page: { drawCells, showCursor: grid.showCursor, ringBell, nextKey, queueKey, programStarted, programEnded,
-      keyWaiting: () => keyQueue.length > 0,
-      discardKeys: () => { keyQueue.length = 0; } },
+    page: { drawCells, showCursor, ringBell, takeKeys, nextKey, programStarted, programEnded,
+      discardKeys: keys.discard },
     // The program's exports are there now; main() starts right after this.
     onRuntimeInitialized: start,
     onAbort,
@@ -466,10 +629,11 @@
     cursor: grid.cursor,
     painted: grid.painted,
     blinking: grid.blinking,
-    waiting: () => keyWaiter !== null,
+    waiting: keys.programWaits,
     status: () => exitStatus,
     bells: () => bellCount,
-    // The text the Copy screen control last put on the clipboard.
+    // The text the page last put on the clipboard, and what is selected.
     copiedText: () => copiedText,
+    selection: () => ({ text: selection.text(), spans: selection.spans() }),
   };
 })();

@@ -12,7 +12,6 @@
 #include "console/screen/palette.hpp"
 #include "console/text/cp437.hpp"
 #include "platform/web/key_event.hpp"
-#include "platform/web/page_script.hpp"
 
 namespace {
 
@@ -41,8 +40,15 @@ EMSCRIPTEN_KEEPALIVE int keyOfPageEvent(const char* key, int keyLength, const ch
     return tasvenko::encodeKey(tasvenko::keyOfEvent(event));
 }
 
-EMSCRIPTEN_KEEPALIVE void typePageText(const char* utf8, int length) {
-    for (tasvenko::Key key : tasvenko::keysOfText(textAt(utf8, length))) tasvenko::queueKey(key);
+// The keys of a text as encodeKey gives them, into `keys`, which has room for
+// `length` of them (every key takes a byte of the text at least); returns how
+// many there are.
+EMSCRIPTEN_KEEPALIVE int keysOfPageText(const char* utf8, int length, int* keys) {
+    int count = 0;
+    for (tasvenko::Key key : tasvenko::keysOfText(textAt(utf8, length))) {
+        keys[count++] = tasvenko::encodeKey(key);
+    }
+    return count;
 }
 
 EMSCRIPTEN_KEEPALIVE int glyphOfCode(int code) {

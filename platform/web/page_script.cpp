@@ -11,10 +11,10 @@ EM_JS(void, pageDrawCells, (const void* changes, int count),
 EM_JS(void, pageShowCursor, (int row, int column, int shape),
       { Module.page.showCursor(row, column, shape); });
 EM_JS(void, pageRingBell, (), { Module.page.ringBell(); });
+EM_JS(int, pageTakeKeys, (int* keys, int capacity),
+      { return Module.page.takeKeys(keys, capacity); });
 EM_ASYNC_JS(int, pageNextKey, (), { return await Module.page.nextKey(); });
-EM_JS(int, pageKeyWaiting, (), { return Module.page.keyWaiting() ? 1 : 0; });
 EM_JS(void, pageDiscardKeys, (), { Module.page.discardKeys(); });
-EM_JS(void, pageQueueKey, (int encoded), { Module.page.queueKey(encoded); });
 EM_JS(void, pageProgramStarted, (), { Module.page.programStarted(); });
 EM_JS(void, pageProgramEnded, (int status), { Module.page.programEnded(status); });
 // NOLINTEND
@@ -43,15 +43,27 @@ void PageScriptView::ringBell() {
     pageRingBell();
 }
 
+// Queued keys are taken at once, many in one call; only a wait for one
+// suspends the program, which costs it the unwinding and rewinding of its
+// stack.
+bool PageScriptKeys::takeFromPage() {
+    if (next_ == end_) {
+        next_ = 0;
+        end_ = pageTakeKeys(taken_.data(), static_cast<int>(taken_.size()));
+    }
+    return next_ < end_;
+}
+
 Key PageScriptKeys::readKey() {
-    return decodeKey(pageNextKey());
+    return decodeKey(takeFromPage() ? taken_[static_cast<std::size_t>(next_++)] : pageNextKey());
 }
 
 bool PageScriptKeys::keyWaiting() {
-    return pageKeyWaiting() != 0;
+    return takeFromPage();
 }
 
 void PageScriptKeys::discardTypeAhead() {
+    next_ = end_ = 0;
     pageDiscardKeys();
 }
 
@@ -65,10 +77,6 @@ void announceProgramStart() {
 
 void announceProgramEnd(int status) {
     pageProgramEnded(status);
-}
-
-void queueKey(Key key) {
-    pageQueueKey(encodeKey(key));
 }
 
 }  // namespace tasvenko

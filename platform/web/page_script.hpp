@@ -3,6 +3,7 @@
 // the C++ side calls JavaScript, through the object `Module.page` that the
 // script sets up before the program starts. Built with Emscripten only.
 
+#include <array>
 #include <chrono>
 #include <vector>
 
@@ -29,13 +30,18 @@ class PageScriptKeys final : public KeySource {
     void discardTypeAhead() override;
     // Suspends too, so keys typed during the pause reach the queue.
     void pause(std::chrono::milliseconds duration) override;
+
+  private:
+    // Keys the page handed over at once, encoded: from taken_[next_] to
+    // taken_[end_ - 1]. One call to the page for many keys of a paste.
+    std::array<int, 256> taken_{};
+    int next_ = 0;
+    int end_ = 0;
+    bool takeFromPage();
 };
 
 // The page's status line and its test interface follow the runs.
 void announceProgramStart();
 void announceProgramEnd(int status);
-
-// A key typed from the program's side of the page (a paste, converted here).
-void queueKey(Key key);
 
 }  // namespace tasvenko

@@ -22,7 +22,7 @@ target_link_options(tasvenko PRIVATE
   -sABORTING_MALLOC=0
   # What the page's script calls (page_exports.cpp), which also pulls that
   # file out of the library.
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_typePageText,_glyphOfCode,_rgbOfColour
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_keyOfPageEvent,_keysOfPageText,_glyphOfCode,_rgbOfColour
   # and the program's memory, which later Emscripten releases no longer hand
   # out unasked.
   -sEXPORTED_RUNTIME_METHODS=HEAPU8)
@@ -82,17 +82,23 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
   DEPENDS tasvenko ${CMAKE_SOURCE_DIR}/tools/wasm-as-script)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/tasvenko.wasm.js)
 
-# index.html with the page's style and scripts put in (inline_page.cmake),
-# made again whenever one of them changes.
+# index.html with the page's style and scripts put in and the program's two
+# scripts asked for by their versions (inline_page.cmake), made again whenever
+# one of them changes.
 set(page_parts ${CMAKE_SOURCE_DIR}/platform/web/page.css ${glyph_table}
-  ${CMAKE_SOURCE_DIR}/platform/web/grid.js ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+  ${CMAKE_SOURCE_DIR}/platform/web/shrink.js ${CMAKE_SOURCE_DIR}/platform/web/grid.js
+  ${CMAKE_SOURCE_DIR}/platform/web/viewport.js ${CMAKE_SOURCE_DIR}/platform/web/touch_keys.js
+  ${CMAKE_SOURCE_DIR}/platform/web/page.js)
+list(APPEND page_parts ${CMAKE_SOURCE_DIR}/platform/web/key_queue.js
+  ${CMAKE_SOURCE_DIR}/platform/web/composition.js ${CMAKE_SOURCE_DIR}/platform/web/selection.js)
 string(REPLACE ";" "|" page_parts_list "${page_parts}")
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_SOURCE_DIR}/platform/web/index.html
           -DOUTPUT=${CMAKE_BINARY_DIR}/index.html -DPARTS=${page_parts_list}
+          -DVERSIONED=${CMAKE_BINARY_DIR}/tasvenko.wasm.js|$<TARGET_FILE:tasvenko>
           -P ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake
   DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${page_parts}
-          ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake
+          ${CMAKE_SOURCE_DIR}/platform/web/inline_page.cmake tasvenko ${CMAKE_BINARY_DIR}/tasvenko.wasm.js
   VERBATIM)
 list(APPEND TASVENKO_PAGE_OUTPUTS ${CMAKE_BINARY_DIR}/index.html)
 add_custom_target(tasvenko_page_files ALL DEPENDS ${TASVENKO_PAGE_OUTPUTS})

@@ -1,9 +1,11 @@
 #include "platform/windows/cell_buffer_display.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "console/io/end_sequence.hpp"
 #include "console/text/cp437.hpp"
 #include "console/text/size_notice.hpp"
 
@@ -69,14 +71,41 @@ void CellBufferDisplay::clearWindow() {
 void CellBufferDisplay::drawNotice() {
     console_.setCursor(CursorShape::hidden);
     clearWindow();
-    const std::vector<std::string> lines = sizeNoticeLines(window_.size.rows, window_.size.columns);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::vector<ConsoleCell> cells;
-        for (const char c : lines[i])
-            cells.push_back({static_cast<char16_t>(c), window_.attributes});
-        writeRow(static_cast<int>(i) + 1, cells.data(), static_cast<int>(cells.size()));
-    }
+    std::vector<std::string_view> stopLines;
+    if (!stopLine_.empty()) stopLines.push_back(stopLine_);
+    if (!stopLine_.empty() && keyAwaited_) stopLines.push_back(keyPrompt);
+    const std::vector<std::string> lines =
+        sizeNoticeLines(window_.size.rows, window_.size.columns, stopLines);
+    for (std::size_t i = 0; i < lines.size(); ++i) writeText(static_cast<int>(i) + 1, lines[i]);
     noticeShown_ = true;
+    shown_.forget();
+}
+
+// Plain ASCII text in the console's own colours from column 1 of `row`.
+void CellBufferDisplay::writeText(int row, std::string_view text) {
+    std::vector<ConsoleCell> cells;
+    for (const char c : text) cells.push_back({static_cast<char16_t>(c), window_.attributes});
+    writeRow(row, cells.data(), static_cast<int>(cells.size()));
+}
+
+void CellBufferDisplay::stopShown(std::string_view line, bool keyAwaited) {
+    stopLine_ = line;
+    keyAwaited_ = keyAwaited;
+    noticeShown_ = false;
+}
+
+void CellBufferDisplay::finish() {
+    if (screenFits(window_.size)) return;
+    clearWindow();
+    int next = 1;
+    if (!stopLine_.empty()) {
+        writeText(next, stopLine_.substr(0, static_cast<std::size_t>(window_.size.columns)));
+        ++next;
+    }
+    console_.placeCursor(
+        ConsolePlace{window_.left, window_.top + std::min(next, window_.size.rows) - 1});
+    console_.setCursor(CursorShape::terminalOwn);
+    noticeShown_ = false;
     shown_.forget();
 }
 

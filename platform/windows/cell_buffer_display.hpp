@@ -8,6 +8,9 @@
 // the bottom-right cell is safe. A window smaller than the screen shows the
 // size notice instead.
 
+#include <string>
+#include <string_view>
+
 #include "console/io/console.hpp"
 #include "console/screen/shown_frame.hpp"
 #include "platform/windows/windows_console.hpp"
@@ -22,18 +25,24 @@ class CellBufferDisplay : public Display {
     void bell() override;
     // Where the window stands in the buffer is read anew with its size.
     void windowChanged(WindowSize size) override;
+    // The notice names the stop from the next frame on.
+    void stopShown(std::string_view line, bool keyAwaited) override;
+    void finish() override;
 
   private:
     void clearWindow();
     void drawNotice();
     void drawRun(int row, int column, const Cell* cells, int count);
     void writeRow(int row, const ConsoleCell* cells, int count, int column = 1);
+    void writeText(int row, std::string_view text);
     void showCursor(const FrameCursor& cursor);
 
     WindowsConsole& console_;
     ConsoleWindow window_;
     ShownFrame shown_{false};
     bool noticeShown_ = false;
+    std::string stopLine_;  // empty while the program runs
+    bool keyAwaited_ = false;
 };
 
 }  // namespace tasvenko

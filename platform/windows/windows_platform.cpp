@@ -64,7 +64,7 @@ ConsoleStreams WindowsPlatform::streams() const {
 }
 
 void WindowsPlatform::finish() {
-    console_.present();
+    console_.finish();
     if (windowsConsole_) windowsConsole_->restore();
 }
 

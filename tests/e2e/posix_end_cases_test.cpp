@@ -1,7 +1,8 @@
 // How the POSIX program ends and stops in the hard cases: any signal whose
 // default action ends a process, the stop signals sent from outside, signals
 // that come while the terminal takes no output, memory that runs out, a
-// file-size limit on redirected output and few file descriptors.
+// file-size limit on redirected output, and too few file descriptors or too
+// small a stack at the start.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -265,14 +266,35 @@ TEST(FileSizeLimit, AFullFileIsAFailedWriteOfTheFailureLine) {
     EXPECT_EQ(restoreDifferences(run), "");
 }
 
-// The plain program: the sanitizers' checks need descriptors of their own.
-TEST(FewDescriptors, FiveAreEnoughAndFewerEndWithOneLineAndStatusOne) {
+// Resource limits at the start, on the plain program: the sanitizers' checks
+// need descriptors of their own, and their runtime a larger stack. Within the
+// program's needs a whole session runs; below them the program ends with one
+// line and status 1 before it touches the terminal.
+struct StartUpLimit {
+    const char* name;
+    int resource;
+    long value;
+    bool sessionRuns;
+};
+
+const StartUpLimit startUpLimits[] = {
+    {"FiveDescriptors", RLIMIT_NOFILE, 5, true},
+    // No room for the signal pipe.
+    {"FourDescriptors", RLIMIT_NOFILE, 4, false},
+    {"StackOf64KiB", RLIMIT_STACK, 64 * 1024, true},
+    // Below the program's floor, yet enough for the loader to reach main.
+    {"StackOf40KiB", RLIMIT_STACK, 40 * 1024, false},
+};
+
+class StartUpEdge : public ::testing::TestWithParam<StartUpLimit> {};
+
+TEST_P(StartUpEdge, ASessionRunsOrTheStartEndsWithOneLineAndStatusOne) {
     SKIP_UNLESS_SHOWN(Shown::environmentOfTheRun);
-    {
-        SCOPED_TRACE("five descriptors: a whole session");
-        PtyOptions options;
-        options.resourceLimits.push_back({RLIMIT_NOFILE, 5});
-        TerminalRun run(options, true, TASVENKO_PLAIN_PROGRAM);
+    const StartUpLimit& limit = GetParam();
+    PtyOptions options;
+    options.resourceLimits.push_back({limit.resource, limit.value});
+    TerminalRun run(options, limit.sessionRuns, TASVENKO_PLAIN_PROGRAM);
+    if (limit.sessionRuns) {
         const KeyScript keys = KeyScript().enter().line("1").type("12");
         run.play(keys, 0, keys.keys().size());
         const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
@@ -280,20 +302,20 @@ TEST(FewDescriptors, FiveAreEnoughAndFewerEndWithOneLineAndStatusOne) {
         run.type("\r3\r\r10\r");
         EXPECT_EQ(run.exitStatus(), 0);
         EXPECT_EQ(restoreDifferences(run), "");
+        return;
     }
-    {
-        SCOPED_TRACE("four descriptors: no room for the signal pipe");
-        PtyOptions options;
-        options.resourceLimits.push_back({RLIMIT_NOFILE, 4});
-        TerminalRun run(options, false, TASVENKO_PLAIN_PROGRAM);
-        EXPECT_EQ(run.exitStatus(), 1);
-        // Standard error is the terminal: its one line is all that shows.
-        const std::string& said = run.session.output;
-        EXPECT_TRUE(said.size() > 2 && said.find("\r\n") == said.size() - 2) << said;
-        EXPECT_EQ(termiosDifferences(run.session.initialSettings(), run.session.terminalSettings()),
-                  "");
-    }
+    EXPECT_EQ(run.exitStatus(), 1);
+    // Standard error is the terminal: its one line is all that shows.
+    const std::string& said = run.session.output;
+    EXPECT_TRUE(said.size() > 2 && said.find("\r\n") == said.size() - 2) << said;
+    EXPECT_EQ(termiosDifferences(run.session.initialSettings(), run.session.terminalSettings()),
+              "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, StartUpEdge, ::testing::ValuesIn(startUpLimits),
+                         [](const ::testing::TestParamInfo<StartUpLimit>& param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace tasvenko::testing

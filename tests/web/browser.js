@@ -25,6 +25,7 @@ const beyondAutomation = {
     'CapsLock': 'WebDriver has no key value for it',
     'reduced motion': 'emulating a media feature needs Chromium\'s DevTools protocol',
     'the accessibility tree': 'reading it needs Chromium\'s DevTools protocol',
+    'layout shift entries': 'Firefox has no Layout Instability API',
   },
   webkit: {
     'CapsLock': 'WebDriver has no key value for it',
@@ -33,6 +34,14 @@ const beyondAutomation = {
     'reduced motion': 'WebDriver cannot emulate a media feature',
     'the accessibility tree': 'WebDriver cannot read it',
     'a touch screen': 'WebKitGTK\'s WebDriver has no touch input',
+    'layout shift entries': 'WebKit has no Layout Instability API',
+    'a window narrower than 450 px': 'MiniBrowser\'s window is at least 447 CSS px wide',
+    'the window\'s focus': 'the windows WebKitGTK\'s WebDriver opens under Xvfb never have the system\'s focus, ' +
+      'so no element matches :focus',
+    'an HTTP cache': 'WebKitGTK\'s WebDriver session keeps none: every fetch goes to the server',
+    'the context menu': 'MiniBrowser opens its menu at a right click, and the click after it only closes it',
+    'Shift-Insert': 'WebKitGTK has no paste for it, and the page\'s reading of the clipboard waits on a ' +
+      'question WebDriver cannot answer',
   },
 };
 

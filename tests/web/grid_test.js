@@ -144,7 +144,7 @@ test('double lines join across cells and every pixel is a VGA colour, at device 
   });
 
 // Canvas size for a space: a whole number of device pixels per glyph pixel
-// when that fills at least 90% of the space's limiting side, else the space.
+// when that fills at least 85% of the space's limiting side, else the space.
 test('the grid takes a whole scale when it nearly fills the space, else all of it', async () => {
   const page = await openPage(session);
   const cases = [
@@ -153,8 +153,9 @@ test('the grid takes a whole scale when it nearly fills the space, else all of i
     { viewport: { width: 1000, height: 900 }, width: 1000, height: 555 },
     { viewport: { width: 1000, height: 900, deviceScaleFactor: 1.25 }, width: 1250, height: 694 },
     { viewport: { width: 600, height: 600, deviceScaleFactor: 2 }, width: 1200, height: 666 },
-    // Less than 720 by 400 device pixels: a canvas pixel for each glyph pixel.
-    { viewport: { width: 500, height: 600 }, width: 720, height: 400 },
+    // Less than 720 by 400 device pixels: still a canvas pixel for each
+    // device pixel, the grid shrunk into it.
+    { viewport: { width: 500, height: 600 }, width: 500, height: 277 },
   ];
   for (const each of cases.filter((c) => ratios.includes(ratioOf(c.viewport)))) {
     await resize(page, each.viewport);

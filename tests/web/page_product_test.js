@@ -10,10 +10,10 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame } = require('./browser');
 const { serve } = require('./static_server');
+const { copyOfPage, makeServiceWorker } = require('./page_folder');
 
 const [pageFolder, expectationsProgram] = process.argv.slice(2);
 if (!pageFolder || !expectationsProgram) {
@@ -50,18 +50,6 @@ async function serveWith(rules = {}, folder = pageFolder, port = 0) {
   };
   servers.push(served);
   return served;
-}
-
-// The page's files alone (the worker and the files it keeps, without the
-// build's own), in a folder of their own that a case may change.
-function copyOfPage() {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tasvenko-page-'));
-  const worker = fs.readFileSync(path.join(pageFolder, 'service-worker.js'), 'utf8');
-  const kept = worker.match(/const pageFiles = \[([^\]]*)\]/)[1].match(/[^' ,]+/g);
-  for (const name of ['service-worker.js', ...kept]) {
-    fs.copyFileSync(path.join(pageFolder, name), path.join(folder, name));
-  }
-  return folder;
 }
 
 const noticeText = (page) => page.$eval('#notice', (notice) => (notice.hidden ? '' : notice.textContent));
@@ -106,15 +94,18 @@ test('while the program loads, the grid\'s place shows a loading text; keys type
     server.stop();
   });
 
-// Each way the program cannot start, with the reason the page gives.
+// Each way the program cannot start: what happened and what the visitor can
+// do, then the site owner's detail under it.
 const failures = [
   { what: 'the program\'s script missing', rules: { missing: ['tasvenko.js'] },
-    says: [/tasvenko\.js, did not load/, /on the server beside index\.html/] },
+    says: [/^The calculator could not start: a part of it did not arrive\.$/, /^Reload the page\. .*incomplete/],
+    detail: /^For the site: tasvenko\.js did not load; put it on the server beside index\.html\.$/ },
   { what: 'the program\'s WebAssembly missing', rules: { missing: ['tasvenko.wasm.js'] },
-    says: [/tasvenko\.wasm\.js, did not load/, /on the server beside index\.html/] },
+    says: [/^The calculator could not start: a part of it did not arrive\.$/, /^Reload the page\./],
+    detail: /^For the site: tasvenko\.wasm\.js did not load; put it on the server beside index\.html\.$/ },
   { what: 'a WebAssembly the browser will not take', rules: { rewrite: {
     'tasvenko.wasm.js': () => "Module.wasmBase64 = 'AGFzbQ==';\n" } },
-  says: [/could not start: ./, /blocks WebAssembly/] },
+  says: [/^The calculator could not start\.$/, /^Reload the page\. .*blocks WebAssembly/], detail: /^The browser said: ./ },
   { what: 'no WebAssembly', rules: { rewrite: {
     'index.html': (text) => text.replace('<head>', '<head><script>delete window.WebAssembly;</script>') } },
   says: [/cannot run the calculator: it has no WebAssembly/, /current Firefox, Chromium/] },
@@ -125,8 +116,12 @@ for (const failure of failures) {
     const page = await openPage(session, undefined, { url: server.url, waitForProgram: false });
     await page.waitForFunction(() => !/Loading/.test(document.getElementById('notice').textContent),
       { timeout: 10000 });
-    const text = await noticeText(page);
-    for (const pattern of failure.says) assert.match(text, pattern);
+    const lines = await page.evaluate(() => [...document.querySelectorAll('#notice p')]
+      .map((line) => [line.className, line.textContent]));
+    assert.equal(lines.length, failure.says.length + (failure.detail ? 1 : 0), JSON.stringify(lines));
+    failure.says.forEach((pattern, index) => assert.match(lines[index][1], pattern));
+    if (failure.detail) assert.deepEqual([lines.at(-1)[0], lines.at(-1)[1].match(failure.detail) !== null],
+      ['detail', true], `the site's detail last: ${lines.at(-1)[1]}`);
     await assertNoticeInGrid(page);
     await page.close();
     server.stop();
@@ -141,12 +136,12 @@ test('opened from disk, the page runs the program, or says which file is missing
     document.querySelectorAll('link[rel="manifest"]').length]), [false, 0], 'neither worker nor manifest from disk');
   await page.close();
 
-  const folder = copyOfPage();
+  const folder = copyOfPage(pageFolder);
   fs.rmSync(path.join(folder, 'tasvenko.js'));
   const broken = await openPage(session, undefined, { url: `file://${folder}/index.html`, waitForProgram: false });
-  await broken.waitForFunction(() => /did not load/.test(document.getElementById('notice').textContent),
+  await broken.waitForFunction(() => /is missing/.test(document.getElementById('notice').textContent),
     { timeout: 10000 });
-  assert.match(await noticeText(broken), /Keep tasvenko\.js in the folder of index\.html/);
+  assert.match(await noticeText(broken), /Unpack the whole download again.*tasvenko\.js is not in the folder/);
   await broken.close();
   fs.rmSync(folder, { recursive: true, force: true });
 });
@@ -437,17 +432,8 @@ for (const bell of bellCases) {
   });
 }
 
-// The worker as the build makes it, for the page's files in `folder`.
-function makeServiceWorker(folder) {
-  const files = fs.readdirSync(folder).filter((name) => name !== 'service-worker.js')
-    .map((name) => path.join(folder, name));
-  const web = path.join(__dirname, '../../platform/web');
-  execFileSync('cmake', [`-DPAGE_DIR=${folder}`, `-DFILES=${files.join('|')}`,
-    `-DTEMPLATE=${web}/service-worker.js.in`, '-P', `${web}/service_worker.cmake`]);
-}
-
 test('after one visit the page opens offline; a new build replaces the old on the next visit', async () => {
-  const folder = copyOfPage();
+  const folder = copyOfPage(pageFolder);
   const built = fs.readFileSync(path.join(folder, 'service-worker.js'));
   makeServiceWorker(folder);
   assert.ok(fs.readFileSync(path.join(folder, 'service-worker.js')).equals(built),

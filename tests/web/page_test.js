@@ -208,17 +208,17 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
     { width: 1000, height: 640 }]) {
     await page.setViewport(viewport);
     // Laid out again: the grid fills the window's width or its height above
-    // the line beneath it, with one canvas pixel for each device pixel (or,
-    // in less than 720 by 400 device pixels, one for each glyph pixel).
+    // the line beneath it, with one canvas pixel for each device pixel,
     await page.waitForFunction((ratio) => {
       const grid = document.getElementById('grid');
       const rect = grid.getBoundingClientRect();
       const below = document.getElementById('below').offsetHeight;
       const fits = rect.right <= window.innerWidth + 0.5 && rect.bottom + below <= window.innerHeight + 0.5;
+      // or a whole number of device pixels per glyph pixel a little smaller.
       const fills = Math.abs(rect.width - document.documentElement.clientWidth) < 2 ||
-        Math.abs(rect.bottom + below - window.innerHeight) < 2;
+        Math.abs(rect.bottom + below - window.innerHeight) < 2 || grid.width % 720 === 0;
       return window.devicePixelRatio === ratio && fits && fills &&
-        grid.width === Math.max(720, Math.floor(rect.width * ratio + 0.01));
+        grid.width === Math.floor(rect.width * ratio + 0.01);
     }, { timeout: 5000, polling: 'raf' }, viewport.deviceScaleFactor || 1);
     assertShows(await shownFrame(page), before, `cells at ${JSON.stringify(viewport)}`);
     const box = await page.$eval('#grid', (grid) => {
@@ -353,8 +353,10 @@ test('screen readers: the screen\'s text and a live region that tells the change
   assert.match(allText, /MAIN MENU/, 'the screen text is in the tree');
   assert.match(allText, /\(10\) Exit this program\./);
   assert.match(allText, /Keyboard of the calculator/, 'the input is named');
+  // A typed character is heard as itself, not its row again.
   await pressKeys(page, [{ key: '4' }]);
-  assert.match(await liveText(), /Selection is\s+4/);
+  assert.match(await liveText(), /^4\b/);
+  assert.doesNotMatch(await liveText(), /Selection/);
   await pressKeys(page, [{ key: 'Enter' }]);
   assert.match(await liveText(), /FIND CURRENT/);
   await page.close();

@@ -5,7 +5,8 @@
 //   browser: newPage(), version(), close()
 //   page:    goto, reload, close, setViewport, evaluate, waitForFunction, $,
 //            $eval, click, screenshot, on('pageerror' | 'console'), keyboard
-//            (press, down, up, type, sendCharacter); an element: click,
+//            (press, down, up, type, sendCharacter), mouse (move, down, up,
+//            click); an element: click,
 //            boundingBox, screenshot
 // Each page is a window of its own in the one session. WebDriver sends no
 // events, so the page's errors and console lines are gathered inside the page
@@ -206,11 +207,46 @@ class WebDriverKeyboard {
   }
 }
 
+// puppeteer's mouse, as WebDriver's pointer actions: points in the
+// viewport, the left button unless another is named. Keys the keyboard holds
+// are held for the mouse's events too.
+class WebDriverMouse {
+  constructor(page) {
+    this.page = page;
+  }
+
+  async actions(...steps) {
+    await this.page.send('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse',
+      parameters: { pointerType: 'mouse' }, actions: steps }] });
+  }
+
+  async move(x, y) {
+    await this.actions({ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' });
+  }
+
+  async down({ button = 'left' } = {}) {
+    await this.actions({ type: 'pointerDown', button: mouseButtons[button] });
+  }
+
+  async up({ button = 'left' } = {}) {
+    await this.actions({ type: 'pointerUp', button: mouseButtons[button] });
+  }
+
+  async click(x, y, { button = 'left' } = {}) {
+    await this.move(x, y);
+    await this.actions({ type: 'pointerDown', button: mouseButtons[button] },
+      { type: 'pointerUp', button: mouseButtons[button] });
+  }
+}
+
+const mouseButtons = { left: 0, middle: 1, right: 2 };
+
 class WebDriverPage {
   constructor(browser, handle) {
     this.browser = browser;
     this.handle = handle;
     this.keyboard = new WebDriverKeyboard(this);
+    this.mouse = new WebDriverMouse(this);
     this.listeners = { pageerror: [], console: [] };
   }
 

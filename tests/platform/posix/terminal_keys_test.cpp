@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -94,6 +95,54 @@ TEST_F(TerminalInput, ALongPasteArrivesWholeAndInOrder) {
     typist.join();
     EXPECT_EQ(paste, received);
     EXPECT_FALSE(keys.keyWaiting());
+}
+
+// Keys read with a clock the test moves: every look at it is 16 ms later and
+// finds another SIGWINCH recorded, as while a window edge is being dragged, so
+// every wait is woken before its time-out. `typeAt` types `later` at the look
+// that reads that time.
+struct TerminalInputInAResizeStorm : ::testing::Test {
+    using Clock = std::chrono::steady_clock;
+
+    TerminalInputInAResizeStorm() { terminal.takeOver(); }
+
+    Clock::time_point look() {
+        now += std::chrono::milliseconds(16);
+        pipe.record(SIGWINCH);
+        if (!later.empty() && now - start >= typeAt) {
+            pty.type(later);
+            later.clear();
+            EXPECT_TRUE(pty.waitTyped());
+        }
+        return now;
+    }
+
+    PtyPair pty;
+    Terminal terminal{pty.slave, false};
+    SignalPipe pipe;
+    SignalResponse signals{pipe, &terminal};
+    const Clock::time_point start{};
+    Clock::time_point now = start;
+    std::string later;
+    std::chrono::milliseconds typeAt{0};
+    TerminalKeys keys{terminal, signals, true, [this] { return look(); }};
+};
+
+TEST_F(TerminalInputInAResizeStorm, ALoneEscIsDecidedOnceItsTimeOutPassedSinceItCame) {
+    pty.type("\x1b");
+    EXPECT_EQ(Key::character(27), keys.readKey());
+    // Decided at the first look past 50 ms after the look that saw it come.
+    EXPECT_GE(now - start, std::chrono::milliseconds(16 + escapeTimeoutMilliseconds));
+    EXPECT_LT(now - start, std::chrono::milliseconds(32 + escapeTimeoutMilliseconds));
+    pty.type("9");
+    EXPECT_EQ(Key::character('9'), keys.readKey());
+}
+
+TEST_F(TerminalInputInAResizeStorm, TheRestOfASequenceWithinTheTimeOutStillJoinsIt) {
+    later = "[A";
+    typeAt = std::chrono::milliseconds(48);
+    pty.type("\x1b");
+    EXPECT_EQ(Key::of(KeyCode::up), keys.readKey());
 }
 
 TEST(TerminalInputErase, TheTerminalsEraseCharacterIsBackspace) {

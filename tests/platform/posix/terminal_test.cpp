@@ -92,6 +92,27 @@ TEST(TerminalRawMode, RestoreLeavesTheSettingsExactlyAsFoundAndASecondRestoreDoe
     EXPECT_FALSE(terminal.takenOver());
 }
 
+TEST(TerminalRawMode, WithKeysAndScreenOnTwoTerminalsRawModeIsOnTheKeysOneOnly) {
+    PtyPair keys;
+    PtyPair screen(20, 60);
+    const termios keysBefore = keys.settings();
+    const termios screenBefore = screen.settings();
+    Terminal terminal(keys.slave, false, screen.slave, false);
+    // Neither is this process's controlling terminal.
+    EXPECT_FALSE(terminal.resizesAreSignalled());
+    ASSERT_TRUE(terminal.takeOver());
+    EXPECT_EQ(keys.settings().c_lflag & ICANON, 0u);
+    expectSameSettings(screenBefore, screen.settings());
+    EXPECT_EQ(std::string(takeOverSequence), screen.shown());
+    EXPECT_EQ(terminal.windowSize()->columns, 60);
+
+    terminal.restore();
+    expectSameSettings(keysBefore, keys.settings());
+    expectSameSettings(screenBefore, screen.settings());
+    EXPECT_EQ(std::string(restoreSequence), screen.shown());
+    EXPECT_EQ("", keys.shown());
+}
+
 TEST(TerminalRawMode, AResumeTakesOverAgainButRestoresTheSettingsOfTheStart) {
     PtyPair pty;
     const termios before = pty.settings();

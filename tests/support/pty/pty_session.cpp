@@ -242,6 +242,8 @@ void PtySession::runProgram(const std::string& program, const PtyOptions& option
     if (options.standardOutputFile) {
         redirect(options.standardOutputFile->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 1);
     }
+    if (options.standardInputTerminal) dup2(*options.standardInputTerminal, 0);
+    if (options.standardOutputTerminal) dup2(*options.standardOutputTerminal, 1);
     if (options.standardOutputClosedPipe) {
         int ends[2];
         if (pipe(ends) != 0) _exit(126);

@@ -34,6 +34,11 @@ struct PtyOptions {
     std::optional<std::string> standardInputFile;
     // When set, standard output goes to this file instead of the terminal.
     std::optional<std::string> standardOutputFile;
+    // When set, standard input, or standard output, is this open descriptor of
+    // another terminal (the slave of a pseudo-terminal the test holds) instead
+    // of the session's own: a terminal that is not the controlling one.
+    std::optional<int> standardInputTerminal;
+    std::optional<int> standardOutputTerminal;
     // The terminal's erase character (VERASE), when not the usual 127.
     std::optional<unsigned char> eraseCharacter;
     // Ctrl-\ and Ctrl-Z are plain keys (`stty quit undef susp undef`), for a
