@@ -5,27 +5,30 @@ JOBS ?= $(shell nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || ec
 PREFIX ?= /usr/local
 CMAKE ?= cmake
 CTEST ?= ctest
-# How many compile jobs and tests at once, for every preset call.
+# How many compile jobs and tests at once, for every preset call; under make
+# test, whose parts share one jobserver, builds take their jobs from it.
+ifndef TASVENKO_IN_TEST_PARTS
 export CMAKE_BUILD_PARALLEL_LEVEL := $(JOBS)
+endif
 export CTEST_PARALLEL_LEVEL := $(JOBS)
 FUZZ_SECONDS ?= 60
-# make test ends with a short run of every fuzz target and the lint checks, so a
+# make test holds a short run of every fuzz target and the lint checks, so a
 # regression cannot land.
 TEST_FUZZ_SECONDS ?= 20
-# The parts of make test besides the sanitized build, the fuzz run and the lint:
-# each is a target test-NAME with its own deps-NAME. SKIP="NAME ..." leaves parts
+# The parts of make test besides the sanitized build (unit), the fuzz run and the
+# lint: each is a target test-NAME with its own needs. SKIP="NAME ..." leaves parts
 # out on purpose (on a machine that cannot build them); the last line of make
 # test names what was left out. Nothing is ever left out otherwise.
 # The CPUs of the parts cpu-NAME (cmake/linux-cpu.cmake has their compilers).
 CPUS = aarch64 armhf i686 s390x riscv64
 TEST_PARTS = libcxx windows web $(addprefix cpu-,$(CPUS)) release
 SKIP ?=
-comma := ,
 # The browser page's port for make web-run.
 WEB_PORT ?= 8080
 
 .PHONY: all run test windows web web-run screenshots bench fuzz lint install deb release release-check clean deps-build deps-test deps-mingw deps-web-build deps-bench deps-fuzz deps-lint deps-deb
-.PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS))
+.PHONY: $(addprefix test-,$(TEST_PARTS)) $(addprefix deps-,$(TEST_PARTS)) test-unit test-fuzz test-lint
+.PHONY: test-packages test-setup-native test-setup-web test-setup-node build-test-programs check
 
 all: deps-build
 	$(CMAKE) --workflow --preset release
@@ -33,33 +36,71 @@ all: deps-build
 run: all
 	./build/tasvenko
 
-# The sanitized build's tests, all but those of the Windows program under Wine
-# (the windows part runs those); then the parts, the fuzz run and the lint.
-test: deps-test
-	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
-	$(CMAKE) --workflow --preset test
-	@for part in $(filter-out $(SKIP),$(TEST_PARTS)); do $(MAKE) --no-print-directory test-$$part || exit 1; done
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
-	$(MAKE) --no-print-directory lint
-	@echo "make test: passed$(if $(filter-out $(SKIP),$(TEST_PARTS)),$(comma) with $(filter-out $(SKIP),$(TEST_PARTS)))$(if $(strip $(SKIP)), -- LEFT OUT by SKIP: $(strip $(SKIP)))"
+# make test: every part side by side (tools/run-test-parts), within one budget
+# of JOBS jobs, each part's log in TEST_LOGS/. The sanitized build's tests (the
+# unit part) are all but those of the Windows program under Wine (the windows
+# part runs those) and of the other CPUs' programs under qemu.
+TEST_LOGS ?= build-logs
+test: test-packages
+	+@./tools/run-test-parts $(JOBS) $(TEST_LOGS) "$(SKIP)" unit $(TEST_PARTS) fuzz lint
 
-# The windows and web parts drive programs from the sanitized build: configured
-# here only when a part runs on its own, since make test configured it already.
+# What make test does before its parts: the packages of every part that runs,
+# in one call, before tools/run-test-parts (which needs python3) starts; then,
+# as steps of their own, the sanitized build, which the unit,
+# windows, web and qemu parts then only read, and the page, which the web part
+# serves, with the page tests' node modules.
+test-packages:
+	$(if $(filter-out $(TEST_PARTS),$(SKIP)),$(error SKIP names no part of make test: $(filter-out $(TEST_PARTS),$(SKIP)) (the parts: $(TEST_PARTS))))
+	@./tools/ensure-packages $(sort $(NEEDS_test) $(NEEDS_fuzz) $(NEEDS_lint) $(foreach part,$(filter-out $(SKIP),$(TEST_PARTS)),$(call needs,$(part))))
+test-setup-native: build-test/CMakeCache.txt
+	+$(CMAKE) --build --preset test
+test-setup-web: web
+test-setup-node: tests/web/node_modules/.installed
+
+# The windows, web and qemu parts drive programs from the sanitized build,
+# which make test built before them; a part run on its own builds it here.
+build-test-programs: build-test/CMakeCache.txt
+	+$(if $(TASVENKO_IN_TEST_PARTS),@true,$(CMAKE) --build --preset test)
 build-test/CMakeCache.txt:
 	$(CMAKE) --preset test
+
+# A ctest run takes its jobs from make's jobserver when make test runs it.
+CTEST_TOKENS = ./tools/with-job-tokens $(CTEST)
+# The end-to-end cases of a label of build-test/, run from that label's own
+# folder (build-test/ctest-LABEL), beside the unit part's ctest.
+ctest_label = $(CTEST_TOKENS) --test-dir build-test/ctest-$1 -L '^$1$$' --output-on-failure --no-tests=error
+
+test-unit: deps-test build-test-programs
+	+$(CTEST_TOKENS) --preset test
+
+# The loop while working: the sanitized build with its unit and end-to-end
+# tests (make test's unit part) and the lint of the files changed since main.
+# make test, every part, before a commit lands.
+check: deps-test build-test/CMakeCache.txt
+	+$(CMAKE) --build --preset test
+	+$(CTEST) --preset test
+	+$(MAKE) --no-print-directory lint LINT_CHANGED_SINCE=main
+
+test-fuzz:
+	+$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+
+test-lint: lint
 
 # The unit and end-to-end tests built with clang and libc++, as on macOS and the
 # BSDs; GoogleTest is built from its sources for it.
 test-libcxx: deps-libcxx
-	$(CMAKE) --workflow --preset libcxx
+	+$(CMAKE) --preset libcxx
+	+$(CMAKE) --build --preset libcxx
+	+$(CTEST_TOKENS) --preset libcxx
 
 # The Windows program and its unit tests, cross-compiled with MinGW-w64 and run
 # under Wine; then that program's end-to-end tests under Wine, driven from the
 # sanitized build.
-test-windows: deps-windows build-test/CMakeCache.txt
-	$(CMAKE) --workflow --preset windows
-	$(CMAKE) --build --preset test
-	$(CTEST) --preset wine
+test-windows: deps-windows build-test-programs
+	+$(CMAKE) --preset windows
+	+$(CMAKE) --build --preset windows
+	+$(CTEST_TOKENS) --preset windows
+	+$(call ctest_label,wine)
 
 # The Windows download, from the same folder as the windows part's tests.
 windows: deps-mingw
@@ -72,10 +113,11 @@ windows: deps-mingw
 # (web_expectations prints it); and the unit tests that need no terminal built
 # for the browser's target, run under node. puppeteer-core comes from the
 # committed lock file.
-test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.txt
-	$(CMAKE) --build --preset web-expectations
-	$(CMAKE) --workflow --preset web-test
-	./tests/web/run-engines build-web build-test/web_expectations
+test-web: deps-web web tests/web/node_modules/.installed build-test-programs
+	+$(CMAKE) --preset web-test
+	+$(CMAKE) --build --preset web-test
+	+$(CTEST_TOKENS) --preset web-test
+	+./tools/with-job-tokens ./tests/web/run-engines build-web build-test/web_expectations
 
 # The program and its unit tests that need no terminal, built with Debian's
 # cross compiler for another CPU and run under qemu-user: a byte order, a
@@ -84,10 +126,11 @@ test-web: deps-web web tests/web/node_modules/.installed build-test/CMakeCache.t
 # from the sanitized build.
 E2E_CPUS = aarch64 s390x
 $(addprefix test-cpu-,$(CPUS)): test-cpu-%: deps-cpu-%
-	$(CMAKE) --workflow --preset cpu-$*
-	$(if $(filter $*,$(E2E_CPUS)),$(CMAKE) --build --preset test)
-	$(if $(filter $*,$(E2E_CPUS)),$(CTEST) --preset qemu-$*)
-$(addprefix test-cpu-,$(E2E_CPUS)): build-test/CMakeCache.txt
+	+$(CMAKE) --preset cpu-$*
+	+$(CMAKE) --build --preset cpu-$*
+	+$(CTEST_TOKENS) --preset cpu-$*
+	+$(if $(filter $*,$(E2E_CPUS)),$(call ctest_label,qemu-$*))
+$(addprefix test-cpu-,$(E2E_CPUS)): build-test-programs
 
 # The Windows program is measured under Wine where MinGW-w64 and Wine are there.
 bench: deps-bench deps-web web tests/web/node_modules/.installed
@@ -101,7 +144,7 @@ bench: deps-bench deps-web web tests/web/node_modules/.installed
 # manifest, the notices and the service worker; any static host can serve it,
 # and index.html also runs opened from disk.
 web: deps-web-build
-	$(CMAKE) --workflow --preset web
+	+$(CMAKE) --workflow --preset web
 
 web-run: web
 	node tests/web/static_server.js build-web $(WEB_PORT)
@@ -115,13 +158,13 @@ tests/web/node_modules/.installed: tests/web/package.json tests/web/package-lock
 	touch $@
 
 fuzz: deps-fuzz
-	$(CMAKE) --workflow --preset fuzz
+	+$(CMAKE) --workflow --preset fuzz
 	./tools/run-fuzz build-fuzz $(FUZZ_SECONDS)
 
 # The lint reads the release build's compile commands.
 lint: deps-lint
 	$(CMAKE) --preset release
-	./tools/run-lint build
+	LINT_CHANGED_SINCE=$(LINT_CHANGED_SINCE) ./tools/run-lint build
 
 install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
@@ -148,34 +191,27 @@ test-release: deps-release
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-libcxx build-windows build-web build-web-test
-	rm -rf $(addprefix build-cpu-,$(CPUS)) build-release dist
+	rm -rf $(addprefix build-cpu-,$(CPUS)) build-release dist build-logs
 
 # Needs, not package names: tools/ensure-packages says what each one is. A part
 # of make test checks its own, so that SKIP leaves its needs out too.
-deps-build:
-	@./tools/ensure-packages cmake make c++ fast-float
-deps-test:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format fast-float
-deps-libcxx:
-	@./tools/ensure-packages cmake make pkg-config clang libc++ gtest-source vterm fast-float
-deps-windows:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip fast-float
+NEEDS_build = cmake make c++ fast-float
+NEEDS_test = cmake make c++ pkg-config gtest vterm groff clang clang-runtime python3 clang-tidy clang-format fast-float
+NEEDS_libcxx = cmake make pkg-config clang libc++ gtest-source vterm fast-float
+NEEDS_windows = cmake make c++ pkg-config gtest vterm mingw gtest-source wine python3 zip fast-float
 # build-windows is configured once, with its tests, for the download too.
-deps-mingw:
-	@./tools/ensure-packages cmake make mingw gtest-source python3 zip fast-float
-deps-bench:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm benchmark valgrind python3 fast-float
-deps-fuzz:
-	@./tools/ensure-packages cmake make pkg-config clang clang-runtime gtest vterm fast-float
-deps-deb:
-	@./tools/ensure-packages cmake make c++ dpkg fast-float
-deps-release:
-	@./tools/ensure-packages cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font pillow fast-float
-deps-web-build:
-	@./tools/ensure-packages cmake make emscripten node python3 terminus-font pillow fast-float
-deps-web:
-	@./tools/ensure-packages cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font fast-float
+NEEDS_mingw = cmake make mingw gtest-source python3 zip fast-float
+NEEDS_bench = cmake make c++ pkg-config gtest vterm benchmark valgrind python3 fast-float
+NEEDS_fuzz = cmake make pkg-config clang clang-runtime gtest vterm fast-float
+NEEDS_deb = cmake make c++ dpkg fast-float
+NEEDS_release = cmake make c++ dpkg python3 mingw emscripten node $(addprefix cross-,$(CPUS)) lintian diffoscope zip terminus-font pillow fast-float
+NEEDS_web-build = cmake make emscripten node python3 terminus-font pillow fast-float
+NEEDS_web = cmake make c++ pkg-config gtest vterm emscripten node npm gtest-source chromium firefox webkit-driver xvfb python3 terminus-font fast-float
+NEEDS_lint = cmake make c++ python3 clang-tidy clang-format fast-float
+needs_cpu = cmake make gtest-source cross-$1 qemu-user fast-float $(if $(filter $1,$(E2E_CPUS)),c++ pkg-config gtest vterm)
+needs = $(if $(filter cpu-%,$1),$(call needs_cpu,$(1:cpu-%=%)),$(NEEDS_$1))
+
+deps-build deps-test deps-libcxx deps-windows deps-mingw deps-bench deps-fuzz deps-deb deps-release deps-web-build deps-web deps-lint: deps-%:
+	@./tools/ensure-packages $(NEEDS_$*)
 $(addprefix deps-cpu-,$(CPUS)): deps-cpu-%:
-	@./tools/ensure-packages cmake make gtest-source cross-$* qemu-user fast-float $(if $(filter $*,$(E2E_CPUS)),c++ pkg-config gtest vterm)
-deps-lint:
-	@./tools/ensure-packages cmake make c++ python3 clang-tidy clang-format fast-float
+	@./tools/ensure-packages $(call needs_cpu,$*)

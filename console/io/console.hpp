@@ -65,7 +65,7 @@ struct ConsoleStreams {
     std::function<void(std::string_view)> writeStandardOutput;
 };
 
-class Console {
+class Console final {
   public:
     Console(KeySource& keys, Display& display, ConsoleStreams streams = {});
     Console(const Console&) = delete;

@@ -53,7 +53,7 @@ struct ConsoleWindow {
     friend bool operator!=(const ConsoleWindow& a, const ConsoleWindow& b) { return !(a == b); }
 };
 
-class WindowsConsole : public TerminalOutput {
+class WindowsConsole final : public TerminalOutput {
   public:
     // Empty when the process has no console.
     static std::unique_ptr<WindowsConsole> open(ConsoleApi& api);

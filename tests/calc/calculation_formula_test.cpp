@@ -135,52 +135,60 @@ float randomPositive(std::mt19937_64& random) {
 }
 
 // Random positive pairs over the whole exponent range: the 64-bit result and
-// the stored bits as the oracle gives them, each screen's pairs from a seed of
-// its own. Every CPU checks the results long double gave on x86-64 (the
-// record); where long double is that format, each pair against it as well, and
-// the table above too.
-TEST(CalculationFormula, AgreesWithTheOracle) {
+// the stored bits as the oracle gives them, each screen's pairs from a seed and
+// a record of its own, so that the screens run side by side. Every CPU checks
+// the results long double gave on x86-64 (the record); where long double is
+// that format, each pair against it as well, and the screen's rows of the table
+// above too.
+class CalculationFormulaOracle : public ::testing::TestWithParam<int> {};
+
+TEST_P(CalculationFormulaOracle, AgreesWithTheOracle) {
+    const int screen = GetParam();
     const bool live = testing::longDoubleIsExtended();
-    testing::RecordedResults record(testing::recorded::calculationFormulas, "calculation_formulas");
+    const std::string name = "calculation_formulas_screen" + std::to_string(screen);
+    testing::RecordedResults record(*testing::recorded::calculationFormulasByScreen[screen - 1],
+                                    name.c_str());
     ASSERT_TRUE(live || !record.recording()) << "the record is made where long double is 80-bit";
     if (live) {
         for (const FormulaCase& c : formulaCases) {
+            if (c.screen != screen) continue;
             SCOPED_TRACE(::testing::Message() << "screen " << c.screen << ": " << std::hexfloat
                                               << c.first << ", " << c.second);
             EXPECT_EQ(oracleBits(c.screen, c.first, c.second), c.stored) << std::hex;
         }
     }
-    const long recordedPairs = record.cases() / calculationCount;
+    const long recordedPairs = record.cases();
     const long pairs = std::max(recordedPairs, live ? testing::oracleCases(100000) : 0);
-    for (int screen = 1; screen <= calculationCount; ++screen) {
-        const Formula formula = calculationSpec(screen).formula;
-        std::mt19937_64 random(300 + static_cast<unsigned>(screen));
-        for (long i = 0; i < pairs; ++i) {
-            const float first = randomPositive(random), second = randomPositive(random);
-            SCOPED_TRACE(::testing::Message() << "screen " << screen << ", pair " << i << ": "
-                                              << std::hexfloat << first << ", " << second);
-            const Extended result = formula(first, second);
-            const std::uint32_t stored = storedBits(screen, first, second);
-            testing::Digest digest;
-            digest.addValue(result);
-            digest.addWord(stored);
-            if (live) {
-                const long double expected = longDoubleFormulas[screen - 1](first, second);
-                ASSERT_TRUE(testing::sameValue(result, expected));
-                ASSERT_EQ(stored, oracleBits(screen, first, second));
-                if (record.recording()) {
-                    digest = testing::Digest();
-                    digest.addValue(expected);
-                    digest.addWord(oracleBits(screen, first, second));
-                }
+    const Formula formula = calculationSpec(screen).formula;
+    std::mt19937_64 random(300 + static_cast<unsigned>(screen));
+    for (long i = 0; i < pairs; ++i) {
+        const float first = randomPositive(random), second = randomPositive(random);
+        SCOPED_TRACE(::testing::Message() << "screen " << screen << ", pair " << i << ": "
+                                          << std::hexfloat << first << ", " << second);
+        const Extended result = formula(first, second);
+        const std::uint32_t stored = storedBits(screen, first, second);
+        testing::Digest digest;
+        digest.addValue(result);
+        digest.addWord(stored);
+        if (live) {
+            const long double expected = longDoubleFormulas[screen - 1](first, second);
+            ASSERT_TRUE(testing::sameValue(result, expected));
+            ASSERT_EQ(stored, oracleBits(screen, first, second));
+            if (record.recording()) {
+                digest = testing::Digest();
+                digest.addValue(expected);
+                digest.addWord(oracleBits(screen, first, second));
             }
-            if (i < recordedPairs) {
-                ASSERT_EQ(record.take((screen - 1) * recordedPairs + i, digest.value()), "");
-            }
+        }
+        if (i < recordedPairs) {
+            ASSERT_EQ(record.take(i, digest.value()), "");
         }
     }
     EXPECT_EQ(record.finish(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CalculationFormulaOracle,
+                         ::testing::Range(1, calculationCount + 1));
 
 }  // namespace
 }  // namespace tasvenko

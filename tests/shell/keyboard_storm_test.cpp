@@ -113,13 +113,19 @@ std::size_t bytesInUse() {
 #endif
 }
 
-TEST(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
-    constexpr long totalKeys = 1'000'000;
+// The million keys in slices that run side by side: slice k takes the runs
+// whose number is k modulo the slices, so the slices together type the runs
+// of one long storm.
+constexpr int stormSlices = 8;
+class KeyboardStorm : public ::testing::TestWithParam<int> {};
+
+TEST_P(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
+    constexpr long sliceKeys = 1'000'000 / stormSlices;
     long typed = 0;
     int runs = 0;
     std::size_t baseline = 0;
     std::size_t worst = 0;
-    while (typed < totalKeys && !HasFailure()) {
+    while (typed < sliceKeys && !HasFailure()) {
         NullDisplay display;
         std::ostringstream out;
         // The keys look at the console's screen; both live exactly as long as the run.
@@ -132,9 +138,9 @@ TEST(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
             StormKeys keys;
             Console console;
         };
+        const auto runNumber = static_cast<std::uint32_t>(runs * stormSlices + GetParam());
         // Standard input redirected: a stop never waits for a key.
-        auto run =
-            std::make_unique<Run>(static_cast<std::uint32_t>(runs) * 2654435761u + 1, display, out);
+        auto run = std::make_unique<Run>(runNumber * 2654435761u + 1, display, out);
         const int status = runProgram(run->console);
         EXPECT_TRUE(status == 0 || status == 255) << status;
         typed += run->keys.keys;
@@ -154,6 +160,8 @@ TEST(KeyboardStorm, AMillionKeysKeepTheScreenSoundAndTheMemoryFlat) {
         EXPECT_LE(worst, baseline + 64 * 1024) << "baseline " << baseline;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, KeyboardStorm, ::testing::Range(0, stormSlices));
 
 }  // namespace
 }  // namespace tasvenko

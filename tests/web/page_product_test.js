@@ -73,12 +73,15 @@ test('while the program loads, the grid\'s place shows a loading text; keys type
       t.skip('WebKitGTK\'s WebDriver hands the page over only once it has loaded');
       return;
     }
-    const server = await serveWith({ delayMs: { 'tasvenko.js': 2000 } });
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const server = await serveWith({ holdUntil: { 'tasvenko.js': held } });
     const page = await openPage(session, undefined, { url: server.url, waitForProgram: false });
     assert.match(await noticeText(page), /Loading/);
     await assertNoticeInGrid(page);
     for (const key of ['Enter', '1', 'Enter']) await page.keyboard.press(key);
     assert.match(await noticeText(page), /Loading/, 'the keys came before the program');
+    release();
     await untilWaiting(page);
     assert.equal(await noticeText(page), '');
     const early = await shownFrame(page);
@@ -169,7 +172,11 @@ function boxesOfLayout() {
 }
 
 test('the layout never moves: from the first paint through the loading, the run and its end', async () => {
-  const server = await serveWith({ delayMs: { 'tasvenko.js': 1000 } });
+  // The program held back until the loading page is measured; WebKit's
+  // WebDriver hands the page over only once it has loaded.
+  let release = () => {};
+  const held = engine === 'webkit' ? undefined : new Promise((resolve) => { release = resolve; });
+  const server = await serveWith({ holdUntil: { 'tasvenko.js': held } });
   const page = await openPage(session, undefined, { url: server.url, waitForProgram: false });
   if (engine === 'chromium') {
     await page.evaluate(() => {
@@ -182,6 +189,7 @@ test('the layout never moves: from the first paint through the loading, the run 
     });
   }
   const loading = await page.evaluate(boxesOfLayout);
+  release();
   await untilWaiting(page);
   assert.deepEqual(await page.evaluate(boxesOfLayout), loading, 'once the program waits for a key');
   await pressKeys(page, scenario('exit').keys);

@@ -20,8 +20,9 @@ const types = {
 // Resolves with { server, url } once it listens; port 0 takes a free port.
 // Tests may change what is served, at any time, through `rules`: `missing`,
 // file names answered with 404; `delayMs`, a wait before a file by name;
-// `rewrite`, a function of the text by name; `log`, an array that gets
-// { name, status } for every answer.
+// `holdUntil`, a promise by name that the file waits for; `rewrite`, a
+// function of the text by name; `log`, an array that gets { name, status }
+// for every answer.
 // As most static hosts do, every file carries a validator (an ETag of its
 // bytes) and may be kept by the browser only if it asks again before use:
 // a browser that has a file gets 304 and no body, and never a stale one.
@@ -50,7 +51,8 @@ function serve(folder, port = 0, rules = {}) {
       if (request.headers['if-none-match'] === etag) answer(304, headers);
       else answer(200, headers, body);
     };
-    setTimeout(send, (rules.delayMs || {})[base] || 0);
+    Promise.resolve((rules.holdUntil || {})[base])
+      .then(() => setTimeout(send, (rules.delayMs || {})[base] || 0));
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);

@@ -319,10 +319,15 @@ class WebDriverPage {
     for (let attempt = 0; attempt < 4; attempt++) {
       if (size.width === viewport.width && size.height === viewport.height) return;
       const outer = await this.send('GET', '/window/rect');
-      await this.send('POST', '/window/rect', {
-        width: outer.width + viewport.width - size.width,
-        height: outer.height + viewport.height - size.height,
-      });
+      const asked = { width: outer.width + viewport.width - size.width,
+        height: outer.height + viewport.height - size.height };
+      const given = await this.send('POST', '/window/rect', asked);
+      // A window that stays as it was, or larger than asked (a least size of
+      // its own), or cut to the screen, cannot give this viewport: no retry.
+      if (given.width !== asked.width || given.height !== asked.height) {
+        throw new Error(`the viewport stays ${given.width - outer.width + size.width}x` +
+          `${given.height - outer.height + size.height}, not ${viewport.width}x${viewport.height}`);
+      }
       // The page learns its new size a moment after the window has it.
       await this.waitForFunction((before) => window.innerWidth !== before.width ||
         window.innerHeight !== before.height, { timeout: 2000 }, size).catch(() => {});
@@ -402,7 +407,7 @@ class WebDriverBrowser {
     try {
       await this.endSession();
     } finally {
-      this.driver.kill();
+      this.driver.stop();
     }
   }
 }
@@ -414,12 +419,24 @@ async function launchWebKit() {
   if (!process.env.DISPLAY) throw new Error('WebKit needs an X display: run the tests under xvfb-run -a');
   const binary = minibrowserPath();
   const port = await freePort();
+  // In a process group of its own, so that stopping it stops the MiniBrowser it
+  // started too: one left behind would hold the driver's error output open,
+  // and with it this process, after the last test.
   const driver = spawn(process.env.WEBKIT_WEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    { stdio: ['ignore', 'ignore', 'pipe'] });
+    { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
+  driver.stop = () => {
+    if (driver.pid === undefined) return;
+    try {
+      process.kill(-driver.pid, 'SIGTERM');
+    } catch (error) {
+      if (error.code !== 'ESRCH') throw error;
+    }
+    driver.stderr.destroy();
+  };
   driver.errors = [];
   driver.stderr.on('data', (data) => driver.errors.push(String(data)));
   // The server would outlive a test run that ends without closing it.
-  const stopDriver = () => driver.kill();
+  const stopDriver = () => driver.stop();
   process.on('exit', stopDriver);
   driver.on('exit', () => process.off('exit', stopDriver));
   const spawned = new Promise((resolve, reject) => {
@@ -439,7 +456,7 @@ async function launchWebKit() {
     await browser.send('POST', '/timeouts', { script: callTimeoutMs });
     return browser;
   } catch (error) {
-    driver.kill();
+    driver.stop();
     throw error;
   }
 }

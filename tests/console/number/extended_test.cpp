@@ -126,16 +126,27 @@ TEST(Extended, InvalidOperationsAndDivisionByZeroStop) {
 // floats, doubles, and products of doubles, which have full 64-bit
 // significands. Every CPU checks the results long double gave on x86-64 (the
 // record); where long double is that format, each case against it as well.
-TEST(Extended, OperationsAgreeWithTheOracle) {
+// The cases run in slices side by side, case i in slice i modulo the slices,
+// each slice with a record of its own.
+constexpr int operationSlices = 8;
+class ExtendedOracle : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExtendedOracle, OperationsAgreeWithTheOracle) {
+    const int slice = GetParam();
     const bool live = testing::longDoubleIsExtended();
-    testing::RecordedResults record(testing::recorded::extendedOperations, "extended_operations");
+    const std::string name = "extended_operations_slice" + std::to_string(slice);
+    testing::RecordedResults record(*testing::recorded::extendedOperationsBySlice[slice],
+                                    name.c_str());
     ASSERT_TRUE(live || !record.recording()) << "the record is made where long double is 80-bit";
     std::mt19937_64 random(1);
-    const long cases = std::max(record.cases(), live ? testing::oracleCases(100000) : 0);
-    for (long i = 0; i < cases; ++i) {
+    const long sliceCases =
+        std::max(record.cases(), live ? testing::oracleCases(100000) / operationSlices : 0);
+    for (long i = 0; i < sliceCases * operationSlices; ++i) {
         const float f = testing::randomFloat(random), g = testing::randomFloat(random);
         const double a = testing::randomDouble(random), b = testing::randomDouble(random);
         const double c = testing::randomDouble(random), d = testing::randomDouble(random);
+        if (i % operationSlices != slice) continue;
+        const long own = i / operationSlices;
         SCOPED_TRACE(::testing::Message() << "case " << i << ": " << std::hexfloat << f << " " << g
                                           << " " << a << " " << b << " " << c << " " << d);
         const Extended ef(f), eg(g), ewide = Extended(a) * Extended(b),
@@ -170,12 +181,14 @@ TEST(Extended, OperationsAgreeWithTheOracle) {
             }
             if (record.recording()) digest = oracle;
         }
-        if (i < record.cases()) {
-            ASSERT_EQ(record.take(i, digest.value()), "");
+        if (own < record.cases()) {
+            ASSERT_EQ(record.take(own, digest.value()), "");
         }
     }
     EXPECT_EQ(record.finish(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, ExtendedOracle, ::testing::Range(0, operationSlices));
 
 }  // namespace
 }  // namespace tasvenko

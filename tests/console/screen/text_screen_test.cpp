@@ -125,10 +125,10 @@ TEST(TextScreen, ArgumentsOutOfRangeStopWithIllegalFunctionCall) {
     TextScreen s;
     s.moveCursor(25, 80);  // accepted
     const std::pair<int, int> badMoves[] = {{26, 1}, {0, 1}, {1, 0}, {1, 81}, {-1, 5}};
-    for (const auto& [row, column] : badMoves) {
-        EXPECT_EQ(
-            testing::runUntilStop([&, row = row, column = column] { s.moveCursor(row, column); }),
-            "Illegal function call")
+    for (const auto& move : badMoves) {
+        const int row = move.first, column = move.second;
+        EXPECT_EQ(testing::runUntilStop([&] { s.moveCursor(row, column); }),
+                  "Illegal function call")
             << row << "," << column << " accepted";
     }
     EXPECT_THROW(s.setColors(32, 0), ProgramStop);
