@@ -108,11 +108,13 @@ int SignalPipe::takeSignal() {
     }
 }
 
-void SignalPipe::stopProcess(int signal) {
+void raiseWithDefaultAction(int signal) {
+    struct sigaction byDefault = {};
     struct sigaction ours = {};
-    sigaction(signal, nullptr, &ours);
-    setAction(signal, SIG_DFL, nullptr);
-    ::raise(signal);  // the process stops here until SIGCONT
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, &ours);
+    ::raise(signal);  // a stop signal stops the process here until SIGCONT
     sigaction(signal, &ours, nullptr);
 }
 
