@@ -40,6 +40,10 @@ class SignalPipe {
     bool caught_[NSIG] = {};
 };
 
+// Gives `signal` its default action; the action it had goes to `previous`
+// when one is given. Async-signal-safe.
+void setDefaultAction(int signal, struct sigaction* previous = nullptr);
+
 // Raises `signal` once with its default action, then puts back the handler it
 // had. For a stop signal this returns once the process is continued (at once
 // if the system does not stop it, as for an orphaned process group).
