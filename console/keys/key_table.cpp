@@ -19,7 +19,8 @@ constexpr std::array<std::string_view, keyCodeCount> codeNames{
 
 constexpr KeyCode none = KeyCode::noCharacter;
 
-constexpr std::array<NamedKey, 23> namedKeys{{
+// The keys without a character but F1 to F12, which have no Ctrl forms.
+constexpr std::array<NamedKey, 11> editingKeys{{
     {KeyCode::up, none},
     {KeyCode::down, none},
     {KeyCode::left, KeyCode::ctrlLeft},
@@ -30,20 +31,19 @@ constexpr std::array<NamedKey, 23> namedKeys{{
     {KeyCode::del, none},
     {KeyCode::pageUp, none},
     {KeyCode::pageDown, KeyCode::ctrlPageDown},
-    {KeyCode::f1, none},
-    {KeyCode::f2, none},
-    {KeyCode::f3, none},
-    {KeyCode::f4, none},
-    {KeyCode::f5, none},
-    {KeyCode::f6, none},
-    {KeyCode::f7, none},
-    {KeyCode::f8, none},
-    {KeyCode::f9, none},
-    {KeyCode::f10, none},
-    {KeyCode::f11, none},
-    {KeyCode::f12, none},
     {KeyCode::breakKey, KeyCode::breakKey},
 }};
+constexpr int functionKeyCount = 12;
+
+constexpr auto namedKeys = [] {
+    std::array<NamedKey, editingKeys.size() + functionKeyCount> keys{};
+    std::size_t next = 0;
+    for (const NamedKey& key : editingKeys) keys[next++] = key;
+    for (int number = 1; number <= functionKeyCount; ++number) {
+        keys[next++] = NamedKey{functionKey(number), none};
+    }
+    return keys;
+}();
 
 }  // namespace
 
