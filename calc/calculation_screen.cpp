@@ -9,6 +9,7 @@
 #include "console/number/number_format.hpp"
 #include "console/number/parse_number.hpp"
 #include "console/number/single_precision.hpp"
+#include "console/screen/put_line_at.hpp"
 #include "console/text/text.hpp"
 
 namespace tasvenko {
@@ -54,20 +55,17 @@ ShownResult fiveBand(const UnitWords& words, float result) {
 }
 
 void drawBlankBlockRow(TextScreen& screen, int row, int column) {
-    screen.moveCursor(row, column);
-    screen.putLine(blankBlockRow);
+    putLineAt(screen, row, column, blankBlockRow);
 }
 
 void drawField(TextScreen& screen, int panelColumn, const QuantityField& field) {
     const int row = field.labelRow;
     screen.setColors(0, 7);
     if (field.blankRowAbove) drawBlankBlockRow(screen, row - 1, panelColumn);
-    screen.moveCursor(row, panelColumn);
-    screen.putLine(field.label);
+    putLineAt(screen, row, panelColumn, field.label);
     drawBlankBlockRow(screen, row + 1, panelColumn);
     screen.setColors(15, 1);
-    screen.moveCursor(row, field.boxColumn);
-    screen.putLine(TextScreen::repeatChar(field.boxWidth, ' '));
+    putRepeatedAt(screen, row, field.boxColumn, field.boxWidth, ' ');
 }
 
 // Beep, the message over the label and the try-again prompt below it. What is
@@ -75,8 +73,7 @@ void drawField(TextScreen& screen, int panelColumn, const QuantityField& field) 
 void refuse(Console& console, int panelColumn, int row, std::string_view message) {
     TextScreen& screen = console.screen;
     console.beep();
-    screen.moveCursor(row, panelColumn);
-    screen.putLine(message);
+    putLineAt(screen, row, panelColumn, message);
     screen.moveCursor(row + 1, panelColumn);
     readLine(console, tryAgainPrompt);
 }
@@ -118,8 +115,7 @@ std::optional<float> enterQuantity(Console& console, const CalculationSpec& spec
 void showResult(Console& console, const CalculationSpec& spec, float result) {
     TextScreen& screen = console.screen;
     drawBlankBlockRow(screen, resultRow - 1, spec.panelColumn);
-    screen.moveCursor(resultRow, spec.panelColumn);
-    screen.putLine(spec.result.label);
+    putLineAt(screen, resultRow, spec.panelColumn, spec.result.label);
     drawBlankBlockRow(screen, resultRow + 1, spec.panelColumn);
     screen.setColors(15, 1);
     const ShownResult shown = scaleResult(spec.result, result);
@@ -133,13 +129,10 @@ void CalculationScreen(Console& console, const CalculationSpec& spec) {
     screen.setColors(0, 3);
     screen.clearScreen();
     screen.setColors(15, 1);
-    screen.moveCursor(2, 1);
-    screen.putLine(calculationHeader);
+    putLineAt(screen, 2, 1, programHeader);
     // The footer's line break on row 25 scrolls rows 1 to 24: the header ends on row 1.
-    screen.moveCursor(25, 1);
-    screen.putLine(calculationFooter);
-    screen.moveCursor(titleRow, spec.panelColumn);
-    screen.putLine(spec.title);
+    putLineAt(screen, 25, 1, calculationFooter);
+    putLineAt(screen, titleRow, spec.panelColumn, spec.title);
 
     const std::optional<float> first = enterQuantity(console, spec, spec.first);
     if (!first) return;

@@ -18,11 +18,15 @@ enum class ScaleScheme {
     FiveBand,  // milli-, plain, kilo-, mega- and plain again from 100000000 up
 };
 
+// How many unit words a scheme names its results with.
+constexpr int unitWordCount(ScaleScheme scheme) {
+    return scheme == ScaleScheme::TwoWay ? 2 : 5;
+}
+
 // The words written right after the shown value. TwoWay holds two: the sub-unit
 // word, then the base word. FiveBand holds five, one per band in band order.
 struct UnitWords {
     std::array<std::string_view, 5> words{};
-    int count = 0;
 
     constexpr std::string_view subUnitWord() const { return words[0]; }
     constexpr std::string_view baseWord() const { return words[1]; }
@@ -62,12 +66,12 @@ struct CalculationSpec {
 
 constexpr ResultField twoWayResult(std::string_view label, int valueColumn,
                                    std::string_view subUnitWord, std::string_view baseWord) {
-    return {label, valueColumn, ScaleScheme::TwoWay, {{subUnitWord, baseWord}, 2}};
+    return {label, valueColumn, ScaleScheme::TwoWay, {{subUnitWord, baseWord}}};
 }
 
 constexpr ResultField fiveBandResult(std::string_view label, int valueColumn,
                                      std::array<std::string_view, 5> bandWords) {
-    return {label, valueColumn, ScaleScheme::FiveBand, {bandWords, 5}};
+    return {label, valueColumn, ScaleScheme::FiveBand, {bandWords}};
 }
 
 }  // namespace tasvenko

@@ -164,8 +164,7 @@ constexpr bool fieldFits(int panelColumn, const QuantityField& field) {
 }
 
 constexpr bool unitWordsFit(const ResultField& result) {
-    int wanted = result.scheme == ScaleScheme::TwoWay ? 2 : 5;
-    if (result.unitWords.count != wanted) return false;
+    const int wanted = unitWordCount(result.scheme);
     for (int i = 0; i < wanted; ++i) {
         std::string_view word = result.unitWords.words[i];
         if (word.empty() || word.back() != ' ') return false;
@@ -204,7 +203,7 @@ struct StatedLengths {
 
 constexpr bool hasLengths(int number, StatedLengths lengths) {
     const CalculationSpec& spec = calculations[number - 1];
-    for (int i = 0; i < spec.result.unitWords.count; ++i) {
+    for (int i = 0; i < unitWordCount(spec.result.scheme); ++i) {
         if (spec.result.unitWords.words[i].size() != lengths.unitWords[i]) return false;
     }
     return spec.first.negativeMessage.size() == lengths.firstNegative &&

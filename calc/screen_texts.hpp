@@ -7,8 +7,9 @@
 
 namespace tasvenko {
 
-// Written on row 2; the footer's line break scrolls it to row 1.
-inline constexpr std::string_view calculationHeader =
+// The header of the main menu and of every calculation screen. Written on row
+// 2; the bottom line's line break scrolls it to row 1.
+inline constexpr std::string_view programHeader =
     "                            VURN - MERIDANTHOSCOPIX                             ";
 inline constexpr std::string_view calculationFooter =
     "       Provide the required parameters then <ENTER>;     <M> for MAIN MENU      ";
@@ -18,7 +19,7 @@ inline constexpr std::string_view finalPrompt =
 inline constexpr std::string_view tryAgainPrompt = " Press <ENTER> to try agian.";
 inline constexpr std::string_view blankBlockRow = "                                             ";
 
-static_assert(calculationHeader.size() == 80);
+static_assert(programHeader.size() == 80);
 static_assert(calculationFooter.size() == 80);
 static_assert(finalPrompt.size() == 79);
 static_assert(tryAgainPrompt.size() == 28);

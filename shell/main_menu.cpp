@@ -3,9 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "calc/screen_texts.hpp"
 #include "console/editor/read_line.hpp"
+#include "console/screen/put_line_at.hpp"
 #include "shell/box_drawing.hpp"
-#include "shell/put_line_at.hpp"
 
 namespace tasvenko {
 
@@ -24,8 +25,6 @@ constexpr int selectionRow = 20;
 constexpr int entryBoxColumn = 43;  // columns 43 to 46; the entry starts one inside
 constexpr int entryColumn = 44;
 
-constexpr std::string_view header =
-    "                            VURN - MERIDANTHOSCOPIX                             ";
 constexpr std::string_view bottomLine =
     "                 Make a selection from the MAIN MENU then <ENTER>.              ";
 constexpr std::string_view title = "                         MAIN MENU                        ";
@@ -57,7 +56,6 @@ constexpr bool allOfWidth(const std::array<std::string_view, 10>& lines, std::si
     return true;
 }
 
-static_assert(header.size() == screenColumns);
 static_assert(bottomLine.size() == screenColumns);
 static_assert(title.size() == boxWidth);
 static_assert(allOfWidth(menuLines, menuWidth));
@@ -89,7 +87,7 @@ Text MainMenu(Console& console) {
     screen.setColors(0, 3);
     screen.clearScreen();
     screen.setColors(15, 1);
-    putLineAt(screen, 2, 1, header);
+    putLineAt(screen, 2, 1, programHeader);
     // Its line break on row 25 scrolls the header up to row 1 and turns row 24
     // blue; everything after it stays where it is written.
     putLineAt(screen, 25, 1, bottomLine);

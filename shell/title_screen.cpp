@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "console/editor/read_line.hpp"
+#include "console/screen/put_line_at.hpp"
 #include "shell/box_drawing.hpp"
-#include "shell/put_line_at.hpp"
 
 namespace tasvenko {
 

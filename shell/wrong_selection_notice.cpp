@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/editor/read_line.hpp"
-#include "shell/put_line_at.hpp"
+#include "console/screen/put_line_at.hpp"
 
 namespace tasvenko {
 

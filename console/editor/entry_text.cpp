@@ -6,12 +6,6 @@ namespace {
 constexpr char quote = '"';
 constexpr char comma = ',';
 
-// The editor never puts tabs or line feeds into a line; they are skipped at
-// the start all the same.
-bool isLeadingBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
-
 std::optional<Text> quotedText(std::string_view rest) {
     const std::size_t close = rest.find(quote);
     if (close == std::string_view::npos) return Text(rest);

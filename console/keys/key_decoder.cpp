@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/text/cp437.hpp"
+#include "console/keys/key_table.hpp"
 #include "console/text/utf8.hpp"
 
 namespace tasvenko {
@@ -139,14 +139,6 @@ Key knownSequence(Bytes sequence) {
     return Key::of(KeyCode::noCharacter);
 }
 
-// A character that has a code of its own; symbols whose code is a control code
-// are not typed as that control character.
-Key unicodeKey(char32_t character) {
-    const std::optional<std::uint8_t> code = unicodeToCp437(character);
-    if (!code || *code < 32) return Key::of(KeyCode::noCharacter);
-    return Key::character(*code);
-}
-
 // Esc [ or Esc O, parameter bytes, intermediate bytes, a final byte. The Linux
 // console's function keys, Esc [ [ and one letter, are the one exception.
 Decoding decodeSequence(Bytes bytes, bool timedOut) {
@@ -173,7 +165,7 @@ Decoding decodeSequence(Bytes bytes, bool timedOut) {
 Decoding decodeUtf8Character(Bytes bytes, bool timedOut) {
     const Utf8Decoding utf8 = decodeUtf8(bytes.data, bytes.size);
     switch (utf8.status) {
-        case Utf8Status::complete: return decoded(unicodeKey(utf8.character), utf8.length);
+        case Utf8Status::complete: return decoded(characterKey(utf8.character), utf8.length);
         case Utf8Status::incomplete: return timedOut ? noCharacter(utf8.length) : unfinished();
         case Utf8Status::malformed: break;
     }
@@ -189,7 +181,7 @@ Key singleByteKey(std::uint8_t b, Settings settings) {
     if (b == 0) return Key::of(KeyCode::noCharacter);
     if (b == backspace || b == settings.eraseCharacter) return Key::character(backspace);
     if (b < 128) return Key::character(b);
-    return unicodeKey(b);  // Latin-1
+    return characterKey(b);  // Latin-1
 }
 
 // Esc alone, Esc starting a sequence, or Esc in front of another key (Alt).

@@ -8,6 +8,7 @@
 #include "console/number/text_reader.hpp"
 #include "console/number/uint128.hpp"
 #include "console/text/program_stop.hpp"
+#include "console/text/text.hpp"
 
 namespace tasvenko {
 namespace {
@@ -19,9 +20,6 @@ constexpr long long smallestDecimalExponent = -346;
 constexpr long long largestDecimalExponent = 314;
 constexpr int currencyDecimals = 4;
 
-bool isLeadingBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n';
-}
 bool isInnerBlank(char c) {
     return isLeadingBlank(c) || c == '\r';
 }

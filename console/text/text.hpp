@@ -14,4 +14,10 @@ Text toUpper(std::string_view text);
 // The first character as a text of length 1, or the empty text.
 Text firstChar(std::string_view text);
 
+// The blanks skipped at the start of an entry and of a number. The editor
+// never puts tabs or line feeds into a line; they are skipped all the same.
+constexpr bool isLeadingBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
 }  // namespace tasvenko

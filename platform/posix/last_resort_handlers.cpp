@@ -37,13 +37,6 @@ int lastSignal() {
 #endif
 }
 
-void setDefaultAction(int signal) {
-    struct sigaction byDefault = {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    sigaction(signal, &byDefault, nullptr);
-}
-
 extern "C" void restoreAndDie(int signal) {
     restoreTakenOverTerminal();
     // The signal raised here waits until the handler returns (it is blocked

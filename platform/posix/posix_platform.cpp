@@ -2,29 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "console/io/forced_end.hpp"
+#include "platform/posix/standard_streams.hpp"
 #include "platform/terminal/renderer.hpp"
 
 namespace tasvenko {
-namespace {
-
-// Standard output for the failure line when it is redirected: plain writes,
-// through partial writes and interruptions. A closed reader is no failure of
-// the program's own.
-void writeToStandardOutput(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (written > 0) {
-            text.remove_prefix(static_cast<std::size_t>(written));
-        } else if (written < 0 && errno != EINTR) {
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 PosixPlatform::PosixPlatform()
     : environment_(readEnvironment()),
@@ -71,7 +53,7 @@ ConsoleStreams PosixPlatform::streams() const {
     ConsoleStreams streams;
     streams.inputIsConsole = keysFromTerminal();
     streams.outputIsConsole = terminal_ && environment_.outputIsTerminal;
-    streams.writeStandardOutput = writeToStandardOutput;
+    streams.writeStandardOutput = [](std::string_view text) { writeAll(STDOUT_FILENO, text); };
     return streams;
 }
 

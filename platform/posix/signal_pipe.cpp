@@ -108,11 +108,17 @@ int SignalPipe::takeSignal() {
     }
 }
 
-void SignalPipe::stopProcess(int signal) {
+void setDefaultAction(int signal, struct sigaction* previous) {
+    struct sigaction byDefault = {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, previous);
+}
+
+void raiseWithDefaultAction(int signal) {
     struct sigaction ours = {};
-    sigaction(signal, nullptr, &ours);
-    setAction(signal, SIG_DFL, nullptr);
-    ::raise(signal);  // the process stops here until SIGCONT
+    setDefaultAction(signal, &ours);
+    ::raise(signal);  // a stop signal stops the process here until SIGCONT
     sigaction(signal, &ours, nullptr);
 }
 
@@ -125,10 +131,7 @@ bool isTerminationSignal(int signal) {
 }
 
 void dieBySignal(int signal) {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    setDefaultAction(signal);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, signal);

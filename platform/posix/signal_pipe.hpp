@@ -30,11 +30,6 @@ class SignalPipe {
     // The next recorded signal, or 0 when none is left.
     int takeSignal();
 
-    // Stops the process with the default action of the stop signal `signal`
-    // and returns once it is continued (at once if the system does not stop
-    // it, as for an orphaned process group).
-    void stopProcess(int signal);
-
   private:
     void restoreHandlers();
 
@@ -44,6 +39,15 @@ class SignalPipe {
     struct sigaction previous_[NSIG] = {};
     bool caught_[NSIG] = {};
 };
+
+// Gives `signal` its default action; the action it had goes to `previous`
+// when one is given. Async-signal-safe.
+void setDefaultAction(int signal, struct sigaction* previous = nullptr);
+
+// Raises `signal` once with its default action, then puts back the handler it
+// had. For a stop signal this returns once the process is continued (at once
+// if the system does not stop it, as for an orphaned process group).
+void raiseWithDefaultAction(int signal);
 
 bool isTerminationSignal(int signal);
 bool isStopSignal(int signal);  // TSTP, TTIN, TTOU

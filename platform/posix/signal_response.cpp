@@ -19,7 +19,7 @@ std::optional<WindowSize> SignalResponse::respond() {
         if (pending_.termination != 0) end();
         if (pending_.stop == 0) break;
         if (terminal_) terminal_->restore();
-        pipe_.stopProcess(pending_.stop);
+        raiseWithDefaultAction(pending_.stop);
         pending_.stop = 0;
         // The CONT that continued the process is in the pipe by now; and
         // where the system declines to stop, the terminal is taken back here.

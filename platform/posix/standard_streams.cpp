@@ -20,4 +20,15 @@ bool openClosedStandardStreams() {
     return true;
 }
 
+void writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written > 0) {
+            text.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
 }  // namespace tasvenko

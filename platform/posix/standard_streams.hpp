@@ -1,5 +1,8 @@
 #pragma once
-// The standard streams as the program needs them at the start.
+// The standard streams as the program needs them at the start, and plain
+// writes to them.
+
+#include <string_view>
 
 namespace tasvenko {
 
@@ -10,5 +13,10 @@ namespace tasvenko {
 // is an empty one and a closed standard output a discarded one. False when
 // /dev/null cannot be opened, a system on which nothing sound can run.
 bool openClosedStandardStreams();
+
+// Writes all of `text` to `fd`, through partial writes and interruptions; gives
+// up silently on any other failure (a closed reader is no failure of the
+// program's own).
+void writeAll(int fd, std::string_view text);
 
 }  // namespace tasvenko

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/posix/signal_pipe.hpp"
 #include "platform/terminal/sequences.hpp"
 
 namespace tasvenko {
@@ -84,13 +85,7 @@ bool sameTerminal(int a, int b) {
 void stopWhileInTheBackground(int fd) {
     const pid_t foreground = ::tcgetpgrp(fd);
     if (foreground <= 0 || foreground == ::getpgrp()) return;
-    struct sigaction byDefault = {};
-    struct sigaction ours = {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    sigaction(SIGTTOU, &byDefault, &ours);
-    ::raise(SIGTTOU);
-    sigaction(SIGTTOU, &ours, nullptr);
+    raiseWithDefaultAction(SIGTTOU);
 }
 
 // Blocks SIGTTOU while it lives, so that the restore's own writes and settings

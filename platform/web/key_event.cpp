@@ -5,6 +5,8 @@
 #include <cassert>
 
 #include "console/keys/key_decoder.hpp"
+#include "console/keys/key_table.hpp"
+#include "console/text/utf8.hpp"
 
 namespace tasvenko {
 namespace {
@@ -17,60 +19,59 @@ constexpr Key key(KeyCode code) {
 }
 constexpr Key noCharacter = Key::of(KeyCode::noCharacter);
 
-// A key that has a name rather than a character: what it gives alone, with
-// Shift and with Ctrl. The PC gives a shifted cursor key as the key itself,
-// and Shift or Ctrl with a function key as a key line entry has no use for.
-struct NamedKey {
+// The keys whose characters are control codes: what they give alone, with
+// Shift and with Ctrl.
+struct ControlCharacterKey {
     std::string_view name;
     Key plain;
     Key withShift;
     Key withCtrl;
 };
 
-constexpr Key f(int number) {
-    return key(static_cast<KeyCode>(static_cast<int>(KeyCode::f1) + number - 1));
-}
-
-constexpr std::array<NamedKey, 28> namedKeys{{
+constexpr std::array<ControlCharacterKey, 4> controlCharacterKeys{{
     {"Enter", character(13), character(13), character(10)},
     {"Backspace", character(8), character(8), character(127)},
     {"Tab", character(9), key(KeyCode::shiftTab), noCharacter},
     {"Escape", character(27), character(27), character(27)},
-    {"ArrowUp", key(KeyCode::up), key(KeyCode::up), noCharacter},
-    {"ArrowDown", key(KeyCode::down), key(KeyCode::down), noCharacter},
-    {"ArrowLeft", key(KeyCode::left), key(KeyCode::left), key(KeyCode::ctrlLeft)},
-    {"ArrowRight", key(KeyCode::right), key(KeyCode::right), key(KeyCode::ctrlRight)},
-    {"Home", key(KeyCode::home), key(KeyCode::home), key(KeyCode::ctrlHome)},
-    {"End", key(KeyCode::end), key(KeyCode::end), key(KeyCode::ctrlEnd)},
-    {"PageUp", key(KeyCode::pageUp), key(KeyCode::pageUp), noCharacter},
-    {"PageDown", key(KeyCode::pageDown), key(KeyCode::pageDown), key(KeyCode::ctrlPageDown)},
-    {"Insert", key(KeyCode::insert), key(KeyCode::insert), noCharacter},
-    {"Delete", key(KeyCode::del), key(KeyCode::del), noCharacter},
-    // Pause is the Break key; Ctrl-Pause arrives as "Cancel".
-    {"Pause", key(KeyCode::breakKey), key(KeyCode::breakKey), key(KeyCode::breakKey)},
-    {"Cancel", key(KeyCode::breakKey), key(KeyCode::breakKey), key(KeyCode::breakKey)},
-    {"F1", f(1), noCharacter, noCharacter},
-    {"F2", f(2), noCharacter, noCharacter},
-    {"F3", f(3), noCharacter, noCharacter},
-    {"F4", f(4), noCharacter, noCharacter},
-    {"F5", f(5), noCharacter, noCharacter},
-    {"F6", f(6), noCharacter, noCharacter},
-    {"F7", f(7), noCharacter, noCharacter},
-    {"F8", f(8), noCharacter, noCharacter},
-    {"F9", f(9), noCharacter, noCharacter},
-    {"F10", f(10), noCharacter, noCharacter},
-    {"F11", f(11), noCharacter, noCharacter},
-    {"F12", f(12), noCharacter, noCharacter},
 }};
 
-bool isContinuationByte(char c) {
-    return (static_cast<std::uint8_t>(c) & 0xc0) == 0x80;
+// The browser's names of the keys without a character where they differ from
+// the key table's; Home, End and F1 to F12 are named alike. Ctrl-Pause
+// arrives as "Cancel".
+struct BrowserName {
+    std::string_view name;
+    KeyCode code;
+};
+
+constexpr std::array<BrowserName, 10> browserNames{{
+    {"ArrowUp", KeyCode::up},
+    {"ArrowDown", KeyCode::down},
+    {"ArrowLeft", KeyCode::left},
+    {"ArrowRight", KeyCode::right},
+    {"PageUp", KeyCode::pageUp},
+    {"PageDown", KeyCode::pageDown},
+    {"Insert", KeyCode::insert},
+    {"Delete", KeyCode::del},
+    {"Pause", KeyCode::breakKey},
+    {"Cancel", KeyCode::breakKey},
+}};
+
+std::optional<NamedKey> namedKeyOf(std::string_view name) {
+    for (const BrowserName& browser : browserNames) {
+        if (browser.name == name) return namedKey(browser.code);
+    }
+    return namedKey(name);
+}
+
+bool isFunctionKey(KeyCode code) {
+    return code >= functionKey(1) && code <= functionKey(12);
 }
 
 // One Unicode character, as opposed to a key name or several characters.
 bool isOneCharacter(std::string_view utf8) {
-    return !utf8.empty() && std::count_if(utf8.begin(), utf8.end(),
-                                          [](char c) { return !isContinuationByte(c); }) == 1;
+    return !utf8.empty() && std::count_if(utf8.begin(), utf8.end(), [](char c) {
+                                return !isUtf8Continuation(static_cast<std::uint8_t>(c));
+                            }) == 1;
 }
 
 // Key names ("ArrowLeft", "F5", "Dead") are ASCII letters and digits.
@@ -80,14 +81,21 @@ bool isKeyName(std::string_view key) {
     });
 }
 
-std::optional<Key> namedKey(const KeyEvent& event) {
-    for (const NamedKey& named : namedKeys) {
-        if (named.name != event.key) continue;
+// The PC gives a shifted cursor key as the key itself, and Shift with a
+// function key as a key line entry has no use for.
+std::optional<Key> keyOfName(const KeyEvent& event) {
+    for (const ControlCharacterKey& control : controlCharacterKeys) {
+        if (control.name != event.key) continue;
         if (event.alt) return noCharacter;
-        if (event.ctrl) return named.withCtrl;
-        return event.shift ? named.withShift : named.plain;
+        if (event.ctrl) return control.withCtrl;
+        return event.shift ? control.withShift : control.plain;
     }
-    return std::nullopt;
+    const std::optional<NamedKey> named = namedKeyOf(event.key);
+    if (!named) return std::nullopt;
+    if (event.alt) return noCharacter;
+    if (event.ctrl) return key(named->withCtrl);
+    if (event.shift && isFunctionKey(named->code)) return noCharacter;
+    return key(named->code);
 }
 
 // The ASCII character Ctrl is combined with: the key's own, or the letter of
@@ -127,11 +135,12 @@ std::vector<Key> decodedKeys(KeyDecoder& decoder) {
     return keys;
 }
 
+// One character (isOneCharacter) as its key.
 Key typedCharacter(std::string_view utf8) {
-    KeyDecoder decoder;
-    for (char c : utf8) decoder.add(static_cast<std::uint8_t>(c));
-    const std::vector<Key> keys = decodedKeys(decoder);
-    return keys.size() == 1 ? keys.front() : noCharacter;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const Utf8Decoding decoding = decodeUtf8(bytes, utf8.size());
+    const bool whole = decoding.status == Utf8Status::complete && decoding.length == utf8.size();
+    return whole ? characterKey(decoding.character) : noCharacter;
 }
 
 }  // namespace
@@ -148,7 +157,7 @@ std::optional<Key> keyOfEvent(const KeyEvent& event) {
     if (!isOneCharacter(event.key)) {
         // Several characters at once (a character and a combining accent)
         // have no code of their own.
-        return isKeyName(event.key) ? namedKey(event) : noCharacter;
+        return isKeyName(event.key) ? keyOfName(event) : noCharacter;
     }
     if (!event.altGraph && event.ctrl && event.alt) return noCharacter;
     if (!event.altGraph && event.ctrl) return ctrlKey(event);

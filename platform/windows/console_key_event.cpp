@@ -1,8 +1,9 @@
 #include "platform/windows/console_key_event.hpp"
 
 #include <array>
+#include <optional>
 
-#include "console/text/cp437.hpp"
+#include "console/keys/key_table.hpp"
 
 namespace tasvenko {
 namespace {
@@ -23,26 +24,35 @@ Modifiers modifiersOf(std::uint32_t state) {
                      (state & (control_key::leftAlt | control_key::rightAlt)) != 0};
 }
 
-// The keys without a character, alone and with Ctrl (noCharacter: that
-// combination means nothing of its own).
-struct NamedKey {
+// The virtual keys of the keys without a character; F1 to F12 follow each
+// other from vk::f1 on.
+struct VirtualNamedKey {
     std::uint16_t virtualKey;
-    KeyCode plain;
-    KeyCode withCtrl;
+    KeyCode code;
 };
 
-constexpr std::array<NamedKey, 10> namedKeys{{
-    {vk::up, KeyCode::up, KeyCode::noCharacter},
-    {vk::down, KeyCode::down, KeyCode::noCharacter},
-    {vk::left, KeyCode::left, KeyCode::ctrlLeft},
-    {vk::right, KeyCode::right, KeyCode::ctrlRight},
-    {vk::home, KeyCode::home, KeyCode::ctrlHome},
-    {vk::end, KeyCode::end, KeyCode::ctrlEnd},
-    {vk::insert, KeyCode::insert, KeyCode::noCharacter},
-    {vk::del, KeyCode::del, KeyCode::noCharacter},
-    {vk::prior, KeyCode::pageUp, KeyCode::noCharacter},
-    {vk::next, KeyCode::pageDown, KeyCode::ctrlPageDown},
+constexpr std::array<VirtualNamedKey, 10> virtualNamedKeys{{
+    {vk::up, KeyCode::up},
+    {vk::down, KeyCode::down},
+    {vk::left, KeyCode::left},
+    {vk::right, KeyCode::right},
+    {vk::home, KeyCode::home},
+    {vk::end, KeyCode::end},
+    {vk::insert, KeyCode::insert},
+    {vk::del, KeyCode::del},
+    {vk::prior, KeyCode::pageUp},
+    {vk::next, KeyCode::pageDown},
 }};
+
+std::optional<NamedKey> namedKeyOf(std::uint16_t virtualKey) {
+    if (virtualKey >= vk::f1 && virtualKey <= vk::f12) {
+        return namedKey(functionKey(virtualKey - vk::f1 + 1));
+    }
+    for (const VirtualNamedKey& named : virtualNamedKeys) {
+        if (named.virtualKey == virtualKey) return namedKey(named.code);
+    }
+    return std::nullopt;
+}
 
 // Keys whose character a console may leave out (Wine reports Esc without it).
 struct ControlCharacterKey {
@@ -97,23 +107,13 @@ Key keyOfCharacter(char16_t character) {
     // A character outside the Basic Multilingual Plane has no code page 437
     // code; its first half stands for it.
     if (isHighSurrogate(character)) return noCharacter;
-    const std::optional<std::uint8_t> code = unicodeToCp437(character);
-    // A symbol whose code is a control code is not typed as that control.
-    if (!code || *code < 32) return noCharacter;
-    return Key::character(*code);
+    return characterKey(character);
 }
 
 Key keyOfVirtualKey(const ConsoleKeyEvent& event, Modifiers modifiers) {
     if (modifiers.alt || modifiers.shift) return noCharacter;
-    for (const NamedKey& named : namedKeys) {
-        if (named.virtualKey == event.virtualKey) {
-            return Key::of(modifiers.ctrl ? named.withCtrl : named.plain);
-        }
-    }
-    if (event.virtualKey >= vk::f1 && event.virtualKey <= vk::f12) {
-        if (modifiers.ctrl) return noCharacter;
-        return Key::of(
-            static_cast<KeyCode>(static_cast<int>(KeyCode::f1) + event.virtualKey - vk::f1));
+    if (const std::optional<NamedKey> named = namedKeyOf(event.virtualKey)) {
+        return Key::of(modifiers.ctrl ? named->withCtrl : named->code);
     }
     for (const ControlCharacterKey& control : controlCharacterKeys) {
         if (control.virtualKey == event.virtualKey && !modifiers.ctrl) {

@@ -1,5 +1,5 @@
 #pragma once
-// The one way the shell's screens place a fixed text: the cursor to its row and
+// The one way the screens place a fixed text: the cursor to its row and
 // column, then the text with a line break after it. A line break made on row 24
 // or 25 scrolls rows 1 to 24, which is how each screen's bottom line moves
 // everything drawn before it one row up.
