@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <thread>
 
 #include "console/io/forced_end.hpp"
@@ -35,15 +34,6 @@ std::optional<int> waitChild(pid_t child) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;
-}
-
-// What the terminal shows until `awaited` is among it (or 10 seconds passed).
-std::string shownUntil(const PtyPair& pty, std::string_view awaited) {
-    std::string shown;
-    for (int tries = 0; tries < 1000 && shown.find(awaited) == std::string::npos; ++tries) {
-        shown += pty.shown(10);
-    }
-    return shown;
 }
 
 // Sets the terminal up as the program does (taken over, the signal handlers
@@ -126,7 +116,7 @@ TEST(SignalResponse, ASignalThatComesDuringTheWaitWakesIt) {
         });
     }
     // Once the take-over is on the terminal, the child's next sleep is its wait.
-    shownUntil(pty, takeOverSequence);
+    pty.shownUntil(takeOverSequence);
     EXPECT_TRUE(testing::waitUntilAsleepWith(child, [](const testing::ProcessActivity&) {
         return true;
     })) << "the child never waited";
@@ -156,7 +146,7 @@ TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
     // terminal is still cooked it would be echoed.
     std::string shown;
     std::thread typist([&] {
-        shown = shownUntil(pty, takeOverSequence);
+        shown = pty.shownUntil(takeOverSequence);
         pty.type("x");
     });
     // The wait answers the signals first: the terminal is taken back, so the

@@ -40,10 +40,7 @@ struct TerminalScreen : ::testing::Test {
     std::string waitForAKey(std::string_view awaited = {}) {
         std::string before;
         std::thread typist([&] {
-            for (int tries = 0; tries < 1000 && before.find(awaited) == std::string::npos;
-                 ++tries) {
-                before += pty.shown(10);
-            }
+            before = pty.shownUntil(awaited);
             pty.type("x");
         });
         EXPECT_EQ(Key::character('x'), console.readKey());
