@@ -19,10 +19,6 @@ namespace {
 // The terminal std::terminate restores: the one taken over last.
 std::atomic<Terminal*> terminalToRestore{nullptr};
 
-// How long the restore waits for a terminal that takes no output: a slow one
-// still gets its modes back, a stalled one cannot hold up the end.
-constexpr int restoreWaitMilliseconds = 1000;
-
 enum class WriteEnd { done, interrupted, failed };
 
 // Writes `rest` until it is empty, waiting while the terminal takes no more;
@@ -186,7 +182,7 @@ void Terminal::restore() noexcept {
     takenOver_ = 0;
     BackgroundOutputAllowed allowed;
     std::string_view sequence = restoreSequence;
-    writeFully(outputFd_, sequence, -1, stalled_ ? 0 : restoreWaitMilliseconds);
+    writeFully(outputFd_, sequence, -1, stalled_ ? 0 : restoreWaitMs_);
     ::tcsetattr(inputFd_, TCSANOW, &saved_);
     if (savedFlags_ >= 0) ::fcntl(outputFd_, F_SETFL, savedFlags_);
 }
@@ -217,7 +213,7 @@ void Terminal::write(std::string_view bytes) {
             // The rest first: a restore sequence behind a cut one would be
             // read as part of it. A terminal that takes none of it in the
             // restore's time gets no more time for the restore sequence.
-            if (writeFully(outputFd_, bytes, -1, restoreWaitMilliseconds) != WriteEnd::done) {
+            if (writeFully(outputFd_, bytes, -1, restoreWaitMs_) != WriteEnd::done) {
                 stalled_ = true;
             }
             restore();

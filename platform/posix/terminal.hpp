@@ -92,6 +92,9 @@ class Terminal final : public TerminalOutput {
     // a write forever, deaf to a termination signal. The descriptor is
     // non-blocking for this while taken over.
     void interruptWritesOn(int fd, WriteInterruption& interruption);
+    // How long the restore waits for a terminal that takes no output: a slow
+    // one still gets its modes back, a stalled one cannot hold up the end.
+    void limitRestoreWait(int milliseconds) { restoreWaitMs_ = milliseconds; }
     // The terminal is gone: restore what can be restored and end the program
     // quietly with status 1 (throws ForcedEnd).
     [[noreturn]] void hangUp();
@@ -112,6 +115,7 @@ class Terminal final : public TerminalOutput {
     volatile std::sig_atomic_t takenOver_ = 0;
     bool hungUp_ = false;
     bool stalled_ = false;  // the rest of a write found the terminal taking nothing
+    int restoreWaitMs_ = 1000;
 };
 
 // Restores the terminal that is taken over, if any (see Terminal::restore):

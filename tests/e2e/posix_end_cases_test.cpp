@@ -13,6 +13,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "support/headless_run.hpp"
 #include "support/output_language.hpp"
 #include "support/pty/launcher.hpp"
+#include "support/pty/process_activity.hpp"
 #include "support/pty/restore_check.hpp"
 #include "support/pty/temp_file.hpp"
 
@@ -165,11 +167,21 @@ TEST_P(SignalAtTheEnd, TheLastFrameArrivesWholeBeforeTheRestore) {
     ASSERT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
     {
         const SuspendedOutput suspended(run.session.masterFd());
-        run.type("\r");  // the exit: its frame waits for the terminal
-        usleep(300000);
+        // The exit: its frame waits for the terminal, once the program has
+        // read the Enter and its writes have stopped.
+        const pid_t program = run.session.pid();
+        const std::optional<ProcessActivity> waiting = activityOf(program);
+        ASSERT_TRUE(waiting) << "the system does not count the program's reads";
+        run.type("\r");
+        ASSERT_TRUE(waitUntilRead(program, *waiting, 1)) << "the Enter was not read";
+        // Each signal comes once the program has taken the one before from
+        // its signal pipe and waits again.
         for (int i = 0; i < 5; ++i) {
+            const std::optional<ProcessActivity> before = activityOf(program);
+            ASSERT_TRUE(before);
             run.session.sendSignal(GetParam().signal);
-            usleep(50000);
+            ASSERT_TRUE(waitUntilAnswered(program, *before))
+                << "signal " << i << " was not answered";
         }
     }
     EXPECT_EQ(run.exitStatus(), 0);
@@ -199,13 +211,22 @@ TEST(ResizeStorm, NoSequenceIsCutWhileTheTerminalTakesNoOutput) {
     ASSERT_TRUE(run.waitForFrame(title)) << run.missing(title);
     // Nothing is read meanwhile: the redraws fill the terminal's buffer and
     // the program's writes stop part way, each time a signal comes.
+    // Each signal comes once the program has answered the one before; a
+    // resize to the size the terminal has already sends none.
+    const pid_t program = run.session.pid();
+    int rows = options.rows;
     for (int i = 0; i < 60; ++i) {
+        const std::optional<ProcessActivity> before = activityOf(program);
+        ASSERT_TRUE(before) << "the system does not count the program's reads";
         if (i % 3 == 0) {
-            run.session.resize(i % 2 ? 30 : 25, i % 2 ? 100 : 80);
+            const bool changes = rows != (i % 2 ? 30 : 25);
+            rows = i % 2 ? 30 : 25;
+            run.session.resize(rows, i % 2 ? 100 : 80);
+            if (!changes) continue;
         } else {
             run.session.sendSignal(SIGWINCH);
         }
-        usleep(1000);
+        ASSERT_TRUE(waitUntilAnswered(program, *before)) << "signal " << i << " was not answered";
     }
     run.session.resize(25, 80);
     run.type("\r");

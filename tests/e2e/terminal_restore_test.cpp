@@ -5,8 +5,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "support/headless_run.hpp"
 #include "support/pty/launcher.hpp"
+#include "support/pty/process_activity.hpp"
 #include "support/pty/restore_check.hpp"
 
 namespace tasvenko::testing {
@@ -147,6 +150,26 @@ TEST(Suspension, WhereTheSystemCannotStopItTheProgramCarriesOn) {
     EXPECT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
 }
 
+// Sends SIGWINCH, each once the program has answered the one before, while
+// nothing reads the terminal, until an answer writes nothing but the signal
+// handler's byte to its pipe: the terminal takes no more output.
+::testing::AssertionResult redrawUntilTheOutputStops(LaunchedRun& run) {
+    const pid_t program = run.session.pid();
+    for (int i = 0; i < 100; ++i) {
+        const std::optional<ProcessActivity> before = activityOf(program);
+        if (!before) return ::testing::AssertionFailure() << "the system does not count writes";
+        run.session.sendSignal(SIGWINCH);
+        if (!waitUntilAnswered(program, *before)) {
+            return ::testing::AssertionFailure() << "signal " << i << " was not answered";
+        }
+        const std::optional<ProcessActivity> after = activityOf(program);
+        if (after && after->bytesWritten - before->bytesWritten <= 1) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure() << "the output still went on after 100 redraws";
+}
+
 TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput) {
     SKIP_UNLESS_SHOWN(Shown::signalsFromOutside);
     LaunchedRun run;
@@ -154,10 +177,7 @@ TEST(BlockedOutput, TerminationSignalEndsTheProgramWhileTheTerminalTakesNoOutput
     ASSERT_TRUE(run.waitForText(8, 39, "12")) << textPicture(run.vterm);
     // The terminal stops reading; full redraws fill its buffer until the
     // program's writes cannot go on.
-    for (int i = 0; i < 100; ++i) {
-        run.session.sendSignal(SIGWINCH);
-        usleep(2000);
-    }
+    ASSERT_TRUE(redrawUntilTheOutputStops(run));
     run.session.sendSignal(SIGTERM);
     EXPECT_TRUE(run.session.waitExitUnread(3000)) << "SIGTERM ignored while the output is blocked";
     auto status = run.session.waitExit(responseLimitMs);
@@ -176,10 +196,7 @@ TEST(BlockedOutput, ScreenIsWholeOnceTheTerminalTakesOutputAgain) {
     run.play(keys, 0, keys.keys().size());
     const TextScreen waiting = runHeadless(keys, keys.keys().size()).shown;
     ASSERT_TRUE(run.waitForFrame(waiting));
-    for (int i = 0; i < 100; ++i) {
-        run.session.sendSignal(SIGWINCH);
-        usleep(2000);
-    }
+    ASSERT_TRUE(redrawUntilTheOutputStops(run));
     run.type("3");
     const KeyScript more = KeyScript().enter().line("1").type("123");
     const TextScreen typed = runHeadless(more, more.keys().size()).shown;

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+#include <optional>
 
 #include "console/text/cp437.hpp"
 #include "support/headless_run.hpp"
+#include "support/hex_bytes.hpp"
 #include "support/pty/launcher.hpp"
+#include "support/pty/process_activity.hpp"
 
 namespace tasvenko::testing {
 namespace {
@@ -136,9 +138,14 @@ TEST(Typing, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
     SKIP_UNLESS_SHOWN(Shown::terminalKeyBytes);
     LaunchedRun run;
     firstBoxWith(run, "12");
+    // Each piece is typed once the program has read the one before and waits
+    // again, so the sequence reaches it in three reads.
     for (std::string_view piece : {"\x1b", "[", "D"}) {
+        const std::optional<ProcessActivity> before = activityOf(run.session.pid());
+        ASSERT_TRUE(before) << "the system does not count the program's reads";
         run.type(piece);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(waitUntilRead(run.session.pid(), *before, 1, responseLimitMs))
+            << "the program did not read " << hexBytes(piece);
     }
     run.type("3");
     const KeyScript keys = KeyScript().enter().line("1").type("12").left().type("3");

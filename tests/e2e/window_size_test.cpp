@@ -200,17 +200,20 @@ TEST(WindowSize, EscDuringAResizeStormIsALoneEscNotAnAltCombination) {
     run.play(before, 0, before.keys().size());
     const TextScreen typed = runHeadless(before, before.keys().size()).shown;
     ASSERT_TRUE(run.waitForFrame(typed)) << run.missing(typed);
+    // Esc erased the entry, and the 9 is typed into it.
+    const KeyScript escaped = KeyScript().enter().line("1").type("123").escape();
+    const KeyScript after = KeyScript().enter().line("1").type("123").escape().type("9");
+    const TextScreen erased = runHeadless(after, after.keys().size()).shown;
     {
         ResizeStorm storm(run.session.pid());
         run.type("\x1b");
-        // 300 ms for the Esc, the program's redraws read meanwhile.
-        run.session.waitQuiet(300, 300);
+        // The 9 follows once the Esc was decided alone, the program's redraws
+        // read meanwhile.
+        const TextScreen empty = runHeadless(escaped, escaped.keys().size()).shown;
+        EXPECT_TRUE(run.waitForFrame(empty)) << run.missing(empty);
         run.type("9");
-        run.session.waitQuiet(100, 100);
+        EXPECT_TRUE(run.waitForFrame(erased)) << run.missing(erased);
     }
-    // Esc erased the entry, and the 9 is typed into it.
-    const KeyScript after = KeyScript().enter().line("1").type("123").escape().type("9");
-    const TextScreen erased = runHeadless(after, after.keys().size()).shown;
     EXPECT_TRUE(run.waitForFrame(erased)) << run.missing(erased);
     EXPECT_EQ(run.session.output.find('\a'), std::string::npos) << "a beep";
 }

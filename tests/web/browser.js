@@ -9,7 +9,7 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('./static_server');
-const { launchWebKit } = require('./webdriver_page');
+const { launchWebKit, timedOutWait } = require('./webdriver_page');
 
 const engines = ['chromium', 'firefox', 'webkit'];
 const engine = process.env.TASVENKO_BROWSER || 'chromium';
@@ -157,9 +157,25 @@ function tolerateMissingOrientation(page) {
 // are kept, to be told when a wait fails.
 const pageErrors = new WeakMap();
 
+// Puppeteer's waits that time out say only how long they waited: here they
+// also say what for and the value the condition has right after.
+function explainTimedOutWaits(page) {
+  const waitForFunction = page.waitForFunction.bind(page);
+  page.waitForFunction = async (fn, options = {}, ...args) => {
+    try {
+      return await waitForFunction(fn, options, ...args);
+    } catch (error) {
+      if (error.name !== 'TimeoutError') throw error;
+      const last = await page.evaluate(fn, ...args).catch((failure) => `(not read: ${failure.message})`);
+      throw new Error(timedOutWait(options.timeout ?? 30000, fn, last));
+    }
+  };
+}
+
 async function openPage(session, viewport = { width: 1000, height: 640 },
   { url = session.url, waitForProgram = true } = {}) {
   const page = await session.browser.newPage();
+  if (session.engine !== 'webkit') explainTimedOutWaits(page);
   const errors = [];
   pageErrors.set(page, errors);
   page.on('pageerror', (error) => errors.push(error.message));
@@ -243,6 +259,28 @@ async function pressKeys(page, events) {
   await untilWaiting(page);
 }
 
+// Hands the grid's top-left cell an A, bright white on blue, with the blink
+// bit, and looks at its pixels each frame until the glyph was seen both shown
+// and hidden (or 5 s passed); the states seen, sorted.
+async function blinkStatesOfACell(page) {
+  await page.evaluate(() => {
+    const change = Module._malloc(4);
+    Module.HEAPU8.set([0, 0, 65, 0x9F], change);
+    Module.page.drawCells(change, 1);
+    Module._free(change);
+    window.blinkStatesSeen = new Set();
+  });
+  await page.waitForFunction(() => {
+    const grid = document.getElementById('grid');
+    const pixels = grid.getContext('2d').getImageData(0, 0, grid.width / 80, grid.height / 25).data;
+    let white = 0;
+    for (let i = 0; i < pixels.length; i += 4) if (pixels[i] > 200 && pixels[i + 2] > 200) white++;
+    window.blinkStatesSeen.add(white > 0);
+    return window.blinkStatesSeen.size === 2;
+  }, { timeout: 5000, polling: 'raf' }).catch(() => {});
+  return page.evaluate(() => [...window.blinkStatesSeen].sort());
+}
+
 // What the page shows, in the expectations' form: rows of hexadecimal codes
 // and attributes, and the cursor.
 async function shownFrame(page) {
@@ -258,4 +296,5 @@ async function shownFrame(page) {
   });
 }
 
-module.exports = { engine, beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame };
+module.exports = { engine, beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame,
+  blinkStatesOfACell };

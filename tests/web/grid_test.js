@@ -6,7 +6,7 @@
 //   node tests/web/grid_test.js PAGE_FOLDER
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { openBrowser, openPage, pressKeys, beyond, can } = require('./browser');
+const { openBrowser, openPage, pressKeys, beyond, can, blinkStatesOfACell } = require('./browser');
 
 const [pageFolder] = process.argv.slice(2);
 if (!pageFolder) {
@@ -239,24 +239,7 @@ test('the cursor as the PC draws it: two scan lines, the lower half in insert mo
 
 test('a cell with the blink bit shows its glyph half the time', async () => {
   const page = await openPage(session);
-  // An A, bright white on blue, handed over with the blink bit.
-  const glyphShown = await page.evaluate(async () => {
-    const change = Module._malloc(4);
-    Module.HEAPU8.set([0, 0, 65, 0x9F], change);
-    Module.page.drawCells(change, 1);
-    Module._free(change);
-    const grid = document.getElementById('grid');
-    const seen = new Set();
-    for (let sample = 0; sample < 12; sample++) {
-      const pixels = grid.getContext('2d').getImageData(0, 0, grid.width / 80, grid.height / 25).data;
-      let white = 0;
-      for (let i = 0; i < pixels.length; i += 4) if (pixels[i] > 200 && pixels[i + 2] > 200) white++;
-      seen.add(white > 0);
-      await new Promise((resolve) => setTimeout(resolve, 60));
-    }
-    return [...seen];
-  });
-  assert.deepEqual(glyphShown.sort(), [false, true], 'the blinking glyph comes and goes');
+  assert.deepEqual(await blinkStatesOfACell(page), [false, true], 'the blinking glyph comes and goes');
   await page.close();
 });
 

@@ -6,8 +6,8 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
-const { beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame } =
-  require('./browser');
+const { beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame,
+  blinkStatesOfACell } = require('./browser');
 
 const [pageFolder, expectationsProgram] = process.argv.slice(2);
 if (!pageFolder || !expectationsProgram) {
@@ -313,23 +313,7 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
 
   // The program's screens never blink; a cell handed over with the blink bit
   // (an A, bright white on blue) shows its glyph only half the time.
-  const glyphPixels = await page.evaluate(async () => {
-    const change = Module._malloc(4);
-    Module.HEAPU8.set([0, 0, 65, 0x9F], change);
-    Module.page.drawCells(change, 1);
-    Module._free(change);
-    const grid = document.getElementById('grid');
-    const counts = new Set();
-    for (let sample = 0; sample < 12; sample++) {
-      const pixels = grid.getContext('2d').getImageData(0, 0, grid.width / 80, grid.height / 25).data;
-      let white = 0;
-      for (let i = 0; i < pixels.length; i += 4) if (pixels[i] > 200 && pixels[i + 2] > 200) white++;
-      counts.add(white > 0);
-      await new Promise((resolve) => setTimeout(resolve, 60));
-    }
-    return [...counts];
-  });
-  assert.deepEqual(glyphPixels.sort(), [false, true], 'the blinking glyph comes and goes');
+  assert.deepEqual(await blinkStatesOfACell(page), [false, true], 'the blinking glyph comes and goes');
   await page.close();
 });
 

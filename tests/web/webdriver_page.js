@@ -136,11 +136,25 @@ const poll = () => {
   try { result = fn(...args); } catch (error) { finish({ error: String(error) }); return; }
   Promise.resolve(result).then((value) => {
     if (timeout === null || value) finish(value === undefined ? { undefined: true } : { value });
-    else if (performance.now() > deadline) finish({ timedOut: true });
+    else if (performance.now() > deadline) finish({ timedOut: true, last: value });
     else next(poll);
   }, (error) => finish({ error: String(error) }));
 };
 poll();`;
+}
+
+// What a wait that timed out says: the condition it waited for and the value
+// it saw last, so that a failure tells what was missing.
+function timedOutWait(timeout, fn, last) {
+  const shorter = (text, most) => (text.length > most ? `${text.slice(0, most)}...` : text);
+  let seen;
+  try {
+    seen = JSON.stringify(last) ?? String(last);
+  } catch {
+    seen = String(last);
+  }
+  return `Waiting failed: ${timeout}ms exceeded waiting for ${shorter(sourceOf(fn), 400)}; ` +
+    `last seen: ${shorter(seen, 400)}`;
 }
 
 // A function, or an expression as puppeteer takes one.
@@ -289,7 +303,7 @@ class WebDriverPage {
   async waitForFunction(fn, options = {}, ...args) {
     const timeout = options.timeout === undefined ? 30000 : options.timeout;
     const outcome = await this.call(sourceOf(fn), args, timeout || 1e9, options.polling || 'raf');
-    if (outcome.timedOut) throw new Error(`Waiting failed: ${timeout}ms exceeded`);
+    if (outcome.timedOut) throw new Error(timedOutWait(timeout, fn, outcome.last));
     return { jsonValue: async () => outcome.value };
   }
 
@@ -461,4 +475,4 @@ async function launchWebKit() {
   }
 }
 
-module.exports = { launchWebKit };
+module.exports = { launchWebKit, timedOutWait };

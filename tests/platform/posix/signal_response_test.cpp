@@ -12,6 +12,7 @@
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"
+#include "support/pty/process_activity.hpp"
 #include "support/pty/pty_pair.hpp"
 #include "support/scripted_console.hpp"
 
@@ -114,10 +115,11 @@ TEST(SignalResponse, ASignalThatComesDuringTheWaitWakesIt) {
             _exit(3);
         });
     }
-    // Once the take-over is on the terminal, the child is in its wait (or about to be).
-    std::string shown;
-    for (int tries = 0; tries < 100 && shown.empty(); ++tries) shown += pty.shown(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Once the take-over is on the terminal, the child's next sleep is its wait.
+    pty.shownUntil(takeOverSequence);
+    EXPECT_TRUE(testing::waitUntilAsleepWith(child, [](const testing::ProcessActivity&) {
+        return true;
+    })) << "the child never waited";
     ::kill(child, SIGTERM);
     auto ended = waitChild(child);
     if (!ended) ::kill(child, SIGKILL);
@@ -140,8 +142,11 @@ TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
     tcsetattr(pty.slave, TCSANOW, &cooked);
     pipe.record(SIGCONT);
     pipe.record(SIGCONT);
+    // The key is typed once the take-over is on the terminal: typed while the
+    // terminal is still cooked it would be echoed.
+    std::string shown;
     std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        shown = pty.shownUntil(takeOverSequence);
         pty.type("x");
     });
     // The wait answers the signals first: the terminal is taken back, so the
@@ -150,7 +155,8 @@ TEST(SignalResponse, AReturnWithoutAStopStillPutsRawModeBack) {
     EXPECT_EQ(Key::character('x'), keys.nextEvent());
     typist.join();
     EXPECT_EQ(0u, pty.settings().c_lflag & (ICANON | ECHO | ISIG));
-    EXPECT_EQ(std::string(takeOverSequence), pty.shown());  // once for both
+    shown += pty.shown();
+    EXPECT_EQ(std::string(takeOverSequence), shown);  // once for both
     EXPECT_EQ(0, pipe.takeSignal());
 }
 

@@ -42,16 +42,25 @@ TEST_F(TerminalInput, TypedBytesArriveAsKeysInOrderWithControlKeysAsCharacters) 
     }
 }
 
-TEST_F(TerminalInput, AnEscapeSequenceSplitAcrossTwoWritesIsOneKey) {
+TEST_F(TerminalInput, AnEscapeSequenceSplitAcrossTwoReadsIsOneKey) {
+    // The clock is first read once the key source has taken "\x1b[" and waits
+    // for the rest: only then is the rest typed, so the two parts are read
+    // apart. The clock stands still, so the time-out cannot decide it early
+    // however slow the machine is.
+    std::string rest = "A";
+    const auto typeTheRest = [&] {
+        if (!rest.empty()) {
+            pty.type(rest);
+            rest.clear();
+        }
+        return std::chrono::steady_clock::time_point{};
+    };
+    TerminalKeys split{terminal, signals, true, typeTheRest};
     pty.type("\x1b[");
-    std::thread rest([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        pty.type("A");
-    });
-    EXPECT_EQ(Key::of(KeyCode::up), keys.nextEvent());
-    rest.join();
+    EXPECT_EQ(Key::of(KeyCode::up), split.nextEvent());
+    EXPECT_TRUE(rest.empty()) << "the sequence was read in one part";
     pty.type("q");
-    EXPECT_EQ(Key::character('q'), keys.nextEvent());
+    EXPECT_EQ(Key::character('q'), split.nextEvent());
 }
 
 TEST_F(TerminalInput, ALoneEscBecomesEscOnceTheTimeOutPasses) {

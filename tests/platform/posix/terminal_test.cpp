@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <exception>
@@ -32,7 +33,7 @@ class PipeInterruption : public WriteInterruption {
         while (::read(readEnd_, &recorded, 1) == 1) ++signals;
         return status_;
     }
-    int signals = 0;
+    std::atomic<int> signals{0};
 
   private:
     int readEnd_;
@@ -266,6 +267,7 @@ TEST(TerminalOutput, AWriteTheTerminalDoesNotTakeGivesWayToASignalThatEndsThePro
     ::fcntl(signalled[0], F_SETFL, O_NONBLOCK);
     PipeInterruption interruption(signalled[0], 143);
     terminal.interruptWritesOn(signalled[0], interruption);
+    terminal.limitRestoreWait(20);  // the rest and the restore find the terminal taking nothing
 
     // Nobody reads the master: far more than the terminal buffers, with a
     // signal already recorded, must come back instead of waiting for ever.
@@ -302,12 +304,16 @@ TEST(TerminalOutput, AWriteThatASignalInterruptsWithoutAnEndGoesOutWhole) {
     std::string frame;
     for (int i = 0; i < 200000; ++i) frame += static_cast<char>('a' + i % 26);
 
-    // Signals come while the write waits for a reader that is not there yet.
+    // Signals come while the write waits for a reader that is not there yet:
+    // each once the write has answered the one before.
     std::string arrived;
     std::thread reader([&] {
-        for (int i = 0; i < 5; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 1; i <= 5; ++i) {
             ASSERT_EQ(1, ::write(signalled[1], "s", 1));
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (interruption.signals < i && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::yield();
+            }
         }
         while (arrived.size() < frame.size()) arrived += pty.shown(100);
     });

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/sequences.hpp"
+#include "support/hex_bytes.hpp"
 #include "support/pty/pty_pair.hpp"
 #include "support/pty/vterm_screen.hpp"
 #include "support/sample_screens.hpp"
@@ -32,15 +33,21 @@ struct TerminalScreen : ::testing::Test {
         testing::drawSampleMainMenu(screen);
     }
 
-    // The console waits for a key, answering the recorded signals first; the
-    // key comes after them (a terminal given back would echo it).
-    void waitForAKey() {
-        std::thread typist([this] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The console waits for a key, answering the recorded signals first. In
+    // raw mode the key may come at once; on a terminal given back it would be
+    // echoed, so it is typed once `awaited` (the take-over) is on the
+    // terminal. Returns what was read from the terminal before the key.
+    std::string waitForAKey(std::string_view awaited = {}) {
+        std::string before;
+        std::thread typist([&] {
+            before = pty.shownUntil(awaited);
             pty.type("x");
         });
         EXPECT_EQ(Key::character('x'), console.readKey());
         typist.join();
+        EXPECT_NE(std::string::npos, before.find(awaited))
+            << "never shown: " << testing::hexBytes(awaited);
+        return before;
     }
     // What a terminal shows after the bytes written since the last call,
     // shown on a terminal that had nothing on it.
@@ -143,8 +150,8 @@ TEST_F(TerminalScreen, AReturnFromSuspensionTakesOverAndRedrawsEverything) {
     pty.shown();
     pipe.record(SIGCONT);
     pipe.record(SIGWINCH);
-    waitForAKey();
-    std::string sent = pty.shown();
+    std::string sent = waitForAKey(takeOverSequence);
+    sent += pty.shown();
     EXPECT_EQ(0u, sent.find(std::string(takeOverSequence)));
     VtermScreen fresh;
     fresh.feed(sent);

@@ -67,6 +67,14 @@ std::string PtyPair::shown(int quietMs) const {
     }
 }
 
+std::string PtyPair::shownUntil(std::string_view awaited) const {
+    std::string out;
+    for (int tries = 0; tries < 1000 && out.find(awaited) == std::string::npos; ++tries) {
+        out += shown(10);
+    }
+    return out;
+}
+
 void PtyPair::resize(int rows, int columns) const {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);

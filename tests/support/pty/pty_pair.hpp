@@ -27,6 +27,8 @@ class PtyPair {
     bool waitTyped() const;
     // Everything the slave side wrote, once it has been quiet for `quietMs`.
     std::string shown(int quietMs = 30) const;
+    // What the slave side wrote until `awaited` is among it (or 10 s passed).
+    std::string shownUntil(std::string_view awaited) const;
     void resize(int rows, int columns) const;  // the kernel sends SIGWINCH to the foreground
     termios settings() const;                  // as the slave side has them now
     void closeSlave();
