@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "console/number/number_format.hpp"
-#include "console/number/single_precision.hpp"
+#include "core/number/number_format.hpp"
+#include "core/number/single_precision.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/calculations.hpp"
-#include "console/number/single_precision.hpp"
+#include "core/number/single_precision.hpp"
 #include "support/long_double_oracle.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number/parse_number.hpp"
+#include "core/number/parse_number.hpp"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "console/screen/text_screen.hpp"
-#include "console/text/cp437.hpp"
+#include "core/screen/text_screen.hpp"
+#include "core/text/cp437.hpp"
 
 namespace tasvenko::bench {
 

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "calc/screen_texts.hpp"
-#include "console/editor/read_line.hpp"
-#include "console/number/extended.hpp"
-#include "console/number/number_format.hpp"
-#include "console/number/parse_number.hpp"
-#include "console/number/single_precision.hpp"
-#include "console/screen/put_line_at.hpp"
-#include "console/text/text.hpp"
+#include "core/editor/read_line.hpp"
+#include "core/number/extended.hpp"
+#include "core/number/number_format.hpp"
+#include "core/number/parse_number.hpp"
+#include "core/number/single_precision.hpp"
+#include "core/screen/put_line_at.hpp"
+#include "core/text/text.hpp"
 
 namespace tasvenko {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "calc/calculation_spec.hpp"
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 
 namespace tasvenko {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "console/number/extended.hpp"
+#include "core/number/extended.hpp"
 
 namespace tasvenko {
 

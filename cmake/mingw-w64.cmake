@@ -13,7 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Builds of the same sources give the same bytes: no link time in the PE header
 # and no path of the source tree in the objects (the sources are named from
-# the repository's root, as ./console/...).
+# the repository's root, as ./core/...).
 get_filename_component(TASVENKO_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${TASVENKO_SOURCE_ROOT}=.")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "console/number/number_format.hpp"
-#include "console/number/parse_number.hpp"
+#include "core/number/number_format.hpp"
+#include "core/number/parse_number.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/keys/key_decoder.hpp"
+#include "core/keys/key_decoder.hpp"
 
 namespace {
 

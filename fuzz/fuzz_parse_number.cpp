@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/number/parse_number.hpp"
-#include "console/text/program_stop.hpp"
+#include "core/number/parse_number.hpp"
+#include "core/text/program_stop.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "console/io/null_display.hpp"
+#include "core/io/null_display.hpp"
 #include "shell/run_program.hpp"
 #include "support/scripted_console.hpp"
 

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/editor/read_line.hpp"
-#include "console/io/console.hpp"
-#include "console/io/null_display.hpp"
+#include "core/editor/read_line.hpp"
+#include "core/io/console.hpp"
+#include "core/io/null_display.hpp"
 #include "support/scripted_console.hpp"
 
 namespace {

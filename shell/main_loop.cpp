@@ -5,7 +5,7 @@
 
 #include "calc/calculation_screen.hpp"
 #include "calc/calculations.hpp"
-#include "console/number/parse_number.hpp"
+#include "core/number/parse_number.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/title_screen.hpp"
 #include "shell/wrong_selection_notice.hpp"

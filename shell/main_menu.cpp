@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "calc/screen_texts.hpp"
-#include "console/editor/read_line.hpp"
-#include "console/screen/put_line_at.hpp"
+#include "core/editor/read_line.hpp"
+#include "core/screen/put_line_at.hpp"
 #include "shell/box_drawing.hpp"
 
 namespace tasvenko {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "console/io/console.hpp"
-#include "console/text/text.hpp"
+#include "core/io/console.hpp"
+#include "core/text/text.hpp"
 
 namespace tasvenko {
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "console/io/end_sequence.hpp"
-#include "console/io/forced_end.hpp"
+#include "core/io/end_sequence.hpp"
+#include "core/io/forced_end.hpp"
 #include "shell/main_loop.hpp"
 
 namespace tasvenko {

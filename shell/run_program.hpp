@@ -4,7 +4,7 @@
 // running out of memory turned into the "Out of memory" stop, and the forced
 // end (a hung-up terminal, a termination signal) that skips the end sequence.
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 
 namespace tasvenko {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "console/editor/read_line.hpp"
-#include "console/screen/put_line_at.hpp"
+#include "core/editor/read_line.hpp"
+#include "core/screen/put_line_at.hpp"
 #include "shell/box_drawing.hpp"
 
 namespace tasvenko {

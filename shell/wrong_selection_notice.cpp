@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/editor/read_line.hpp"
-#include "console/screen/put_line_at.hpp"
+#include "core/editor/read_line.hpp"
+#include "core/screen/put_line_at.hpp"
 
 namespace tasvenko {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 
 namespace tasvenko {
 

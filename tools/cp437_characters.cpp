@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "console/text/cp437.hpp"
+#include "core/text/cp437.hpp"
 
 int main() {
     for (int code = 0; code < 256; ++code) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "console/keys/key_decoder.hpp"
-#include "console/keys/key_name.hpp"
+#include "core/keys/key_decoder.hpp"
+#include "core/keys/key_name.hpp"
 
 namespace {
 

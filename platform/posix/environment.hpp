@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text/character_set.hpp"
+#include "core/text/character_set.hpp"
 
 namespace tasvenko {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "console/text/program_stop.hpp"
+#include "core/text/program_stop.hpp"
 #include "platform/posix/posix_platform.hpp"
 #include "platform/posix/stack_limit.hpp"
 #include "platform/posix/standard_streams.hpp"

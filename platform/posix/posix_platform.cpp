@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "console/io/forced_end.hpp"
+#include "core/io/forced_end.hpp"
 #include "platform/posix/standard_streams.hpp"
 #include "platform/terminal/renderer.hpp"
 

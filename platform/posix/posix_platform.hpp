@@ -38,8 +38,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/io/console.hpp"
-#include "console/io/null_display.hpp"
+#include "core/io/console.hpp"
+#include "core/io/null_display.hpp"
 #include "platform/posix/environment.hpp"
 #include "platform/posix/last_resort_handlers.hpp"
 #include "platform/posix/signal_pipe.hpp"

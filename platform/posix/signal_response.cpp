@@ -1,6 +1,6 @@
 #include "platform/posix/signal_response.hpp"
 
-#include "console/io/forced_end.hpp"
+#include "core/io/forced_end.hpp"
 
 namespace tasvenko {
 

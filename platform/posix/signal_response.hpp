@@ -16,7 +16,7 @@
 
 #include <optional>
 
-#include "console/io/window_size.hpp"
+#include "core/io/window_size.hpp"
 #include "platform/posix/signal_pipe.hpp"
 #include "platform/posix/terminal.hpp"
 

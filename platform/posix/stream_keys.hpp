@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "platform/posix/signal_response.hpp"
 
 namespace tasvenko {

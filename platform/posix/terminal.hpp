@@ -19,8 +19,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/io/forced_end.hpp"
-#include "console/io/window_size.hpp"
+#include "core/io/forced_end.hpp"
+#include "core/io/window_size.hpp"
 #include "platform/terminal/terminal_output.hpp"
 
 namespace tasvenko {

@@ -12,8 +12,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/io/console.hpp"
-#include "console/keys/key_decoder.hpp"
+#include "core/io/console.hpp"
+#include "core/keys/key_decoder.hpp"
 #include "platform/posix/signal_response.hpp"
 #include "platform/posix/terminal.hpp"
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/display_policy.hpp"
-#include "console/io/window_size.hpp"
-#include "console/screen/shown_frame.hpp"
-#include "console/screen/text_screen.hpp"
-#include "console/text/character_set.hpp"
+#include "core/io/display_policy.hpp"
+#include "core/io/window_size.hpp"
+#include "core/screen/shown_frame.hpp"
+#include "core/screen/text_screen.hpp"
+#include "core/text/character_set.hpp"
 #include "platform/terminal/cursor_motion.hpp"
 #include "platform/terminal/sgr.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/screen/palette.hpp"
+#include "core/screen/palette.hpp"
 
 namespace tasvenko {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen/cell.hpp"
+#include "core/screen/cell.hpp"
 
 namespace tasvenko {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/terminal_output.hpp"
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cassert>
 
-#include "console/keys/key_decoder.hpp"
-#include "console/keys/key_table.hpp"
-#include "console/text/utf8.hpp"
+#include "core/keys/key_decoder.hpp"
+#include "core/keys/key_table.hpp"
+#include "core/text/utf8.hpp"
 
 namespace tasvenko {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/console.hpp"
-#include "console/io/display_policy.hpp"
+#include "core/io/console.hpp"
+#include "core/io/display_policy.hpp"
 
 namespace tasvenko {
 

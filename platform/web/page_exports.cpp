@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/screen/palette.hpp"
-#include "console/text/cp437.hpp"
+#include "core/screen/palette.hpp"
+#include "core/text/cp437.hpp"
 #include "platform/web/key_event.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "platform/web/page_display.hpp"
 
 namespace tasvenko {

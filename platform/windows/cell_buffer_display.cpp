@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text/cp437.hpp"
+#include "core/text/cp437.hpp"
 
 namespace tasvenko {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/console.hpp"
-#include "console/io/display_policy.hpp"
+#include "core/io/console.hpp"
+#include "core/io/display_policy.hpp"
 #include "platform/windows/windows_console.hpp"
 
 namespace tasvenko {

@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "console/keys/key_table.hpp"
+#include "core/keys/key_table.hpp"
 
 namespace tasvenko {
 namespace {

@@ -24,7 +24,7 @@
 
 #include <cstdint>
 
-#include "console/keys/key.hpp"
+#include "core/keys/key.hpp"
 
 namespace tasvenko {
 

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <deque>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "platform/windows/windows_console.hpp"
 
 namespace tasvenko {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "platform/windows/console_api.hpp"
 
 namespace tasvenko {

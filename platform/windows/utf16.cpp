@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/text/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace tasvenko {
 

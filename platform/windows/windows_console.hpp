@@ -31,9 +31,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/io/forced_end.hpp"
-#include "console/io/window_size.hpp"
-#include "console/screen/cell.hpp"
+#include "core/io/forced_end.hpp"
+#include "core/io/window_size.hpp"
+#include "core/screen/cell.hpp"
 #include "platform/terminal/terminal_output.hpp"
 #include "platform/windows/console_api.hpp"
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/io/console.hpp"
-#include "console/io/null_display.hpp"
+#include "core/io/console.hpp"
+#include "core/io/null_display.hpp"
 #include "platform/terminal/terminal_display.hpp"
 #include "platform/windows/cell_buffer_display.hpp"
 #include "platform/windows/console_api.hpp"

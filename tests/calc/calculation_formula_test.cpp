@@ -7,8 +7,8 @@
 #include <string>
 
 #include "calc/calculations.hpp"
-#include "console/number/single_precision.hpp"
-#include "console/text/program_stop.hpp"
+#include "core/number/single_precision.hpp"
+#include "core/text/program_stop.hpp"
 #include "support/long_double_oracle.hpp"
 #include "support/recorded/calculation_formulas.hpp"
 #include "support/recorded_oracle.hpp"

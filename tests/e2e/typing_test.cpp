@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-#include "console/text/cp437.hpp"
+#include "core/text/cp437.hpp"
 #include "support/headless_run.hpp"
 #include "support/hex_bytes.hpp"
 #include "support/pty/launcher.hpp"

@@ -11,9 +11,9 @@
 #include <random>
 #include <sstream>
 
-#include "console/io/console.hpp"
-#include "console/io/null_display.hpp"
-#include "console/text/program_stop.hpp"
+#include "core/io/console.hpp"
+#include "core/io/null_display.hpp"
+#include "core/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/run_program.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/io/end_sequence.hpp"
+#include "core/io/end_sequence.hpp"
 #include "support/program_run.hpp"
 
 namespace tasvenko {

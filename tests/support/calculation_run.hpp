@@ -8,7 +8,7 @@
 
 #include "calc/calculation_screen.hpp"
 #include "calc/calculations.hpp"
-#include "console/text/program_stop.hpp"
+#include "core/text/program_stop.hpp"
 #include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"
 

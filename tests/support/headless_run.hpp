@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "support/key_script.hpp"
 
 namespace tasvenko::testing {

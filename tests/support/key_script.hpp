@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys/key.hpp"
+#include "core/keys/key.hpp"
 
 namespace tasvenko::testing {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <random>
 
-#include "console/number/extended.hpp"
+#include "core/number/extended.hpp"
 
 namespace tasvenko::testing {
 

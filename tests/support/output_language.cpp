@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "console/text/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace tasvenko::testing {
 namespace {

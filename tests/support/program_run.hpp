@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/text/program_stop.hpp"
+#include "core/text/program_stop.hpp"
 #include "shell/main_loop.hpp"
 #include "shell/run_program.hpp"
 #include "support/run_until_stop.hpp"

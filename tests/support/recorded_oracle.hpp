@@ -20,7 +20,7 @@
 #include <fstream>
 #include <string>
 
-#include "console/number/extended.hpp"
+#include "core/number/extended.hpp"
 
 namespace tasvenko::testing {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/text/program_stop.hpp"
+#include "core/text/program_stop.hpp"
 
 namespace tasvenko::testing {
 

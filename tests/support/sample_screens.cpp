@@ -1,7 +1,7 @@
 #include "support/sample_screens.hpp"
 
-#include "console/io/console.hpp"
-#include "console/io/null_display.hpp"
+#include "core/io/console.hpp"
+#include "core/io/null_display.hpp"
 #include "shell/main_menu.hpp"
 #include "support/run_until_stop.hpp"
 #include "support/scripted_console.hpp"

@@ -4,7 +4,7 @@
 // header and bottom line, the framed title box, the grey panel with its ten
 // lines, the black shadows and the entry box with the cursor in it).
 
-#include "console/screen/text_screen.hpp"
+#include "core/screen/text_screen.hpp"
 
 namespace tasvenko::testing {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/text_screen.hpp"
+#include "core/screen/text_screen.hpp"
 #include "support/pty/vterm_screen.hpp"
 
 namespace tasvenko::testing {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/io/console.hpp"
+#include "core/io/console.hpp"
 #include "support/screen_picture.hpp"
 
 namespace tasvenko::testing {

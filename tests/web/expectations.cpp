@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys/key_name.hpp"
-#include "console/text/cp437.hpp"
+#include "core/keys/key_name.hpp"
+#include "core/text/cp437.hpp"
 #include "platform/web/key_event.hpp"
 #include "platform/web/page_display.hpp"
 #include "shell/main_loop.hpp"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "console/io/forced_end.hpp"
+#include "core/io/forced_end.hpp"
 #include "platform/posix/terminal_keys.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/io/forced_end.hpp"
+#include "core/io/forced_end.hpp"
 #include "support/pty/pty_pair.hpp"
 #include "support/scripted_console.hpp"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <thread>
 
-#include "console/io/forced_end.hpp"
+#include "core/io/forced_end.hpp"
 #include "platform/posix/last_resort_handlers.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/sequences.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keys/key_name.hpp"
+#include "core/keys/key_name.hpp"
 
 namespace tasvenko {
 namespace {

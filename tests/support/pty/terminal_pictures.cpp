@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/text/cp437.hpp"
+#include "core/text/cp437.hpp"
 
 namespace tasvenko::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <sstream>
 
-#include "console/text/cp437.hpp"
-#include "console/text/utf8.hpp"
+#include "core/text/cp437.hpp"
+#include "core/text/utf8.hpp"
 
 namespace tasvenko::testing {
 namespace {

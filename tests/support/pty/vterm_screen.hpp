@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen/text_screen.hpp"
-#include "console/text/character_set.hpp"
+#include "core/screen/text_screen.hpp"
+#include "core/text/character_set.hpp"
 
 namespace tasvenko::testing {
 

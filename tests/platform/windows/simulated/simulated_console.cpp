@@ -4,8 +4,8 @@
 #include <sstream>
 #include <thread>
 
-#include "console/text/cp437.hpp"
-#include "console/text/utf8.hpp"
+#include "core/text/cp437.hpp"
+#include "core/text/utf8.hpp"
 #include "support/pty/restore_check.hpp"
 #include "support/pty/terminal_pictures.hpp"
 #include "support/screen_picture.hpp"

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "console/io/end_sequence.hpp"
-#include "console/io/size_notice.hpp"
+#include "core/io/end_sequence.hpp"
+#include "core/io/size_notice.hpp"
 #include "platform/windows/console_keys.hpp"
 #include "simulated_console.hpp"
 #include "support/expected_screens.hpp"
