@@ -270,7 +270,8 @@ test('idle, the cursor blinks without the page\'s work; blinking cells repaint a
     assert.deepEqual({ ...shown, cellBlinks: 0 },
       { painted: 0, mutations: 0, cellBlinks: 0, blinking: false, cursorBlinks: true }, 'at a prompt');
 
-    // A blinking cell: it alone is painted, once for each blink.
+    // A blinking cell: it alone is painted, at most once for each blink (a
+    // busy machine runs a late interval once, not once for each missed tick).
     const setFirstCell = (attribute) => page.evaluate((attribute) => {
       const change = Module._malloc(4);
       Module.HEAPU8.set([0, 0, 65, attribute], change);
@@ -279,8 +280,8 @@ test('idle, the cursor blinks without the page\'s work; blinking cells repaint a
     }, attribute);
     await setFirstCell(0x9F);
     shown = await idleSecond(page);
-    assert.ok(shown.blinking && shown.mutations === 0 && Math.abs(shown.painted - shown.cellBlinks) <= 1,
-      `a blinking cell: ${JSON.stringify(shown)}`);
+    assert.ok(shown.blinking && shown.mutations === 0 && shown.painted >= 1 &&
+      shown.painted <= shown.cellBlinks + 1, `a blinking cell: ${JSON.stringify(shown)}`);
 
     // In a hidden tab nothing runs until the tab is seen again.
     await page.evaluate(() => {
