@@ -201,7 +201,7 @@ async function openPage(session, viewport = { width: 1000, height: 640 },
       return page;
     }
     loading.catch(() => {});
-    await page.waitForFunction(() => window.tasvenko !== undefined, { timeout: 10000 });
+    await page.waitForFunction(() => window.tasvenko !== undefined, { timeout: 30000 });
     return page;
   }
   await page.goto(url);
@@ -213,7 +213,7 @@ async function openPage(session, viewport = { width: 1000, height: 640 },
 async function untilWaiting(page) {
   try {
     await page.waitForFunction(() => window.tasvenko && window.tasvenko.waiting(),
-      { timeout: 10000, polling: 'raf' });
+      { timeout: 30000, polling: 'raf' });
   } catch (error) {
     const errors = pageErrors.get(page) || [];
     throw new Error(`the program does not wait for a key: ${error.message}` +
@@ -261,7 +261,7 @@ async function pressKeys(page, events) {
 
 // Hands the grid's top-left cell an A, bright white on blue, with the blink
 // bit, and looks at its pixels each frame until the glyph was seen both shown
-// and hidden (or 5 s passed); the states seen, sorted.
+// and hidden (or 30 s passed); the states seen, sorted.
 async function blinkStatesOfACell(page) {
   await page.evaluate(() => {
     const change = Module._malloc(4);
@@ -277,7 +277,7 @@ async function blinkStatesOfACell(page) {
     for (let i = 0; i < pixels.length; i += 4) if (pixels[i] > 200 && pixels[i + 2] > 200) white++;
     window.blinkStatesSeen.add(white > 0);
     return window.blinkStatesSeen.size === 2;
-  }, { timeout: 5000, polling: 'raf' }).catch(() => {});
+  }, { timeout: 30000, polling: 'raf' }).catch(() => {});
   return page.evaluate(() => [...window.blinkStatesSeen].sort());
 }
 

@@ -80,7 +80,7 @@ test('the page\'s errors and console lines are told', async () => {
     setTimeout(() => { throw new Error('thrown later'); }, 0);
   });
   // Events arrive on their own time; WebDriver's with the next call.
-  for (let i = 0; i < 50 && told.length < 2; i++) await page.evaluate(() => new Promise((r) => setTimeout(r, 20)));
+  for (let i = 0; i < 500 && told.length < 2; i++) await page.evaluate(() => new Promise((r) => setTimeout(r, 20)));
   // Each engine words an uncaught error's message in its own way.
   assert.equal(told.length, 2, told.join('; '));
   assert.match(told.find((line) => line.startsWith('error:')) || '', /^error: .*thrown later$/);

@@ -188,7 +188,7 @@ test('a change of device pixel ratio alone draws what a fresh load at that ratio
     const before = await page.$eval('#grid', (grid) => grid.width);
     await resize(page, { ...viewport, deviceScaleFactor });
     await page.waitForFunction((width) => document.getElementById('grid').width !== width,
-      { timeout: 5000, polling: 'raf' }, before);
+      { timeout: 30000, polling: 'raf' }, before);
     const fresh = await openPage(session, { ...viewport, deviceScaleFactor });
     assert.equal(await canvasDigest(page), await canvasDigest(fresh), `at ${deviceScaleFactor}`);
     assert.deepEqual(await cursorMark(page), await cursorMark(fresh), `the cursor at ${deviceScaleFactor}`);

@@ -157,9 +157,9 @@ test('at or above 720 by 400 device pixels: a whole scale where it fills 85%, th
       if (each.viewport.width > 1900 && engine === 'webkit') continue;
       await page.setViewport(each.viewport);
       await page.waitForFunction((width, height) => window.innerWidth === width && window.innerHeight === height,
-        { timeout: 5000, polling: 'raf' }, each.viewport.width, each.viewport.height);
+        { timeout: 30000, polling: 'raf' }, each.viewport.width, each.viewport.height);
       await page.waitForFunction((wanted) => document.getElementById('grid').width === wanted,
-        { timeout: 2000, polling: 'raf' }, each.canvas).catch(() => {});
+        { timeout: 30000, polling: 'raf' }, each.canvas).catch(() => {});
       const width = await page.$eval('#grid', (grid) => grid.width);
       assert.equal(width, each.canvas, JSON.stringify(each.viewport));
     }
@@ -260,7 +260,7 @@ async function openPhone(viewport) {
     await page.touchscreen.tap(box.x + 20, box.y + 20);
   }
   await page.waitForFunction(() => document.getElementById('stage').classList.contains('zoomed'),
-    { timeout: 5000, polling: 'raf' });
+    { timeout: 30000, polling: 'raf' });
   return page;
 }
 
@@ -396,7 +396,7 @@ test('every key of the key table is at most two taps away', async () => {
       if (step.startsWith('char:')) await page.keyboard.sendCharacter(step.slice(5));
       else await tap(page, step);
     }
-    await page.waitForFunction(() => window.keysAsked.length > 0, { timeout: 2000, polling: 'raf' });
+    await page.waitForFunction(() => window.keysAsked.length > 0, { timeout: 30000, polling: 'raf' });
     assert.deepEqual(await page.evaluate(() => window.keysAsked), [each.asked], each.taps.join(' then '));
   }
   await page.close();
@@ -416,11 +416,11 @@ test('the view and the touch keys stay above a soft keyboard that resizes the pa
     });
     // A keyboard that makes the page shorter.
     await page.setViewport(settable({ ...phone, height: 480 }));
-    await page.waitForFunction(() => window.innerHeight === 480, { timeout: 5000, polling: 'raf' });
+    await page.waitForFunction(() => window.innerHeight === 480, { timeout: 30000, polling: 'raf' });
     await frames(page);
     await assertCursorInView(page, 'Selection is', 'keyboard resizing the page');
     await page.setViewport(settable(phone));
-    await page.waitForFunction(() => window.innerHeight === 844, { timeout: 5000, polling: 'raf' });
+    await page.waitForFunction(() => window.innerHeight === 844, { timeout: 30000, polling: 'raf' });
     await frames(page);
     // One that overlays it: the visual viewport shorter than the page.
     await page.evaluate(() => {

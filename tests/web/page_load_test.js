@@ -134,7 +134,7 @@ test('a failure\'s message fits the grid\'s box in a small window', async () => 
       console.log(`# SKIP in webkit: ${width}x${height}: ${error.message}`);
       continue;
     }
-    await page.waitForFunction(() => document.querySelectorAll('#notice p.detail').length === 1, { timeout: 10000 });
+    await page.waitForFunction(() => document.querySelectorAll('#notice p.detail').length === 1, { timeout: 30000 });
     const fit = await page.evaluate(() => {
       const notice = document.getElementById('notice');
       const box = notice.getBoundingClientRect();

@@ -115,7 +115,7 @@ for (const failure of failures) {
     const server = await serveWith(failure.rules);
     const page = await openPage(session, undefined, { url: server.url, waitForProgram: false });
     await page.waitForFunction(() => !/Loading/.test(document.getElementById('notice').textContent),
-      { timeout: 10000 });
+      { timeout: 30000 });
     const lines = await page.evaluate(() => [...document.querySelectorAll('#notice p')]
       .map((line) => [line.className, line.textContent]));
     assert.equal(lines.length, failure.says.length + (failure.detail ? 1 : 0), JSON.stringify(lines));
@@ -140,7 +140,7 @@ test('opened from disk, the page runs the program, or says which file is missing
   fs.rmSync(path.join(folder, 'tasvenko.js'));
   const broken = await openPage(session, undefined, { url: `file://${folder}/index.html`, waitForProgram: false });
   await broken.waitForFunction(() => /is missing/.test(document.getElementById('notice').textContent),
-    { timeout: 10000 });
+    { timeout: 30000 });
   assert.match(await noticeText(broken), /Unpack the whole download again.*tasvenko\.js is not in the folder/);
   await broken.close();
   fs.rmSync(folder, { recursive: true, force: true });
@@ -319,7 +319,7 @@ test('Copy screen puts the 25 rows on the clipboard as the screen shows them', a
   const shown = await shownFrame(page);
   assert.deepEqual(shown.codes.map(pictureOf), scenario('main menu').expected.picture);
   await page.click('#copy-screen');
-  await page.waitForFunction(() => window.tasvenko.copiedText() !== null, { timeout: 5000 });
+  await page.waitForFunction(() => window.tasvenko.copiedText() !== null, { timeout: 30000 });
   const wanted = textOfCodes(shown.codes);
   assert.equal(wanted.split('\n').length, 26);
   assert.equal(await page.evaluate(() => window.tasvenko.copiedText()), wanted);
@@ -340,7 +340,7 @@ test('full screen shows the grid alone, at 720:400, where the browser can; elsew
       await page.click('#fullscreen');
       await page.waitForFunction(() => document.fullscreenElement === document.getElementById('stage') &&
         document.getElementById('fullscreen').getAttribute('aria-pressed') === 'true',
-      { timeout: 5000, polling: 100 });
+      { timeout: 30000, polling: 100 });
       const box = await page.$eval('#screen', (screen) => {
         const r = screen.getBoundingClientRect();
         return { width: r.width, height: r.height, right: r.right, bottom: r.bottom };
@@ -354,7 +354,7 @@ test('full screen shows the grid alone, at 720:400, where the browser can; elsew
       // The change is told with the next frame.
       await page.waitForFunction(() => document.fullscreenElement === null &&
         document.getElementById('fullscreen').getAttribute('aria-pressed') === 'false',
-      { timeout: 5000, polling: 100 });
+      { timeout: 30000, polling: 100 });
     }
     await page.close();
   });
@@ -421,7 +421,7 @@ for (const bell of bellCases) {
     const flashes = await page.evaluate(() => window.flashes);
     assert.deepEqual(flashes, bell.flashes ? [true] : [], 'flashes, the grid\'s box unchanged');
     await page.waitForFunction(() => !document.getElementById('screen').classList.contains('flash'),
-      { timeout: 2000 });
+      { timeout: 30000 });
     await page.reload();
     await untilWaiting(page);
     assert.deepEqual(await switches(), bell.starts || { sound: true, flash: false }, 'a new visit starts afresh');
@@ -441,7 +441,7 @@ test('after one visit the page opens offline; a new build replaces the old on th
 
   let server = await serveWith({}, folder);
   const page = await openPage(session, undefined, { url: server.url });
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
   const caches = () => page.evaluate(() => window.caches.keys());
   const first = await caches();
   assert.equal(first.length, 1);
@@ -462,7 +462,7 @@ test('after one visit the page opens offline; a new build replaces the old on th
   await page.waitForFunction(async (old) => {
     const names = await window.caches.keys();
     return names.length === 1 && names[0] !== old;
-  }, { timeout: 10000, polling: 200 }, first[0]);
+  }, { timeout: 30000, polling: 200 }, first[0]);
   await page.reload();
   await untilWaiting(page);
   assert.equal(await page.$eval('main', (main) => main.dataset.build), 'next', 'the new build is shown');

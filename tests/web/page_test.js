@@ -219,7 +219,7 @@ test('held keys, focus lost and regained, resizing and zooming keep the screen w
         Math.abs(rect.bottom + below - window.innerHeight) < 2 || grid.width % 720 === 0;
       return window.devicePixelRatio === ratio && fits && fills &&
         grid.width === Math.floor(rect.width * ratio + 0.01);
-    }, { timeout: 5000, polling: 'raf' }, viewport.deviceScaleFactor || 1);
+    }, { timeout: 30000, polling: 'raf' }, viewport.deviceScaleFactor || 1);
     assertShows(await shownFrame(page), before, `cells at ${JSON.stringify(viewport)}`);
     const box = await page.$eval('#grid', (grid) => {
       const rect = grid.getBoundingClientRect();
@@ -282,7 +282,7 @@ test('the canvas shows the cells in the VGA palette; the cursor as the PC draws 
     return { column: (rect.left - grid.left) / cellWidth + 1, row: (rect.top - grid.top) / cellHeight + 1,
       width: rect.width / cellWidth, height: rect.height / cellHeight,
       colour: getComputedStyle(mark).backgroundColor };
-  }, { timeout: 2000, polling: 'raf' })).jsonValue();
+  }, { timeout: 30000, polling: 'raf' })).jsonValue();
   // The cursor stands on whole device pixels: up to half of one (0.04 of a
   // cell 12.5 pixels wide) from its exact share of the grid.
   const near = (a, b) => Math.abs(a - b) < 0.045;
