@@ -216,7 +216,11 @@ async function untilWaiting(page) {
       { timeout: 30000, polling: 'raf' });
   } catch (error) {
     const errors = pageErrors.get(page) || [];
-    throw new Error(`the program does not wait for a key: ${error.message}` +
+    // What the window holds instead: another document, or ours still loading.
+    const shown = await page.evaluate(() => JSON.stringify({ url: location.href, state: document.readyState,
+      notice: (document.getElementById('notice') || {}).textContent,
+      text: (document.body ? document.body.innerText : '').slice(0, 200) })).catch((reason) => reason.message);
+    throw new Error(`the program does not wait for a key: ${error.message}; the window shows ${shown}` +
       (errors.length ? `; the page said: ${errors.join('; ')}` : ''));
   }
 }

@@ -29,11 +29,21 @@ after(async () => { await session.close(); });
 const folders = [];
 after(() => { for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true }); });
 
+// A server that a failed case leaves running would keep the file from ending.
+const stops = [];
+after(() => { for (const stop of stops) stop(); });
+
 async function servedCopy(rules = {}) {
   const folder = copyOfPage(pageFolder);
   folders.push(folder);
   const { server, url } = await serve(folder, 0, rules);
-  return { folder, url, stop: () => { server.close(); server.closeAllConnections(); } };
+  const stop = () => {
+    if (!server.listening) return;
+    server.close();
+    server.closeAllConnections();
+  };
+  stops.push(stop);
+  return { folder, url, stop };
 }
 
 // Until the page is in the hands of a worker whose one cache holds all `count`
