@@ -209,6 +209,41 @@ test('the layout never moves: from the first paint through the loading, the run 
   server.stop();
 });
 
+// A slow machine may paint a frame while the page is still being read,
+// before the page's own scripts have sized the grid: here a script the
+// server holds back stops the reading just before them, until that frame.
+test('a frame painted before the page\'s scripts have run shows nothing that moves later', async (t) => {
+  if (engine !== 'chromium') {
+    t.skip('only Chromium tells layout shifts');
+    return;
+  }
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const server = await serveWith({
+    holdUntil: { 'tasvenko.wasm.js': held },
+    rewrite: { 'index.html': (text) => text.replace(/(<body>[\s\S]*?)(<script>)/,
+      '$1<script src="tasvenko.wasm.js"></script>$2') },
+  });
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1000, height: 640 });
+  const loading = page.goto(server.url);
+  await page.waitForFunction(() => document.getElementById('cells') !== null &&
+    performance.getEntriesByType('paint').length > 0, { timeout: 30000, polling: 50 });
+  release();
+  await loading;
+  await untilWaiting(page);
+  const shifts = await page.evaluate(() => new Promise((resolve) => {
+    new PerformanceObserver((list) => resolve(list.getEntries().map((entry) => ({ value: entry.value,
+      sources: entry.sources.map((source) => source.node && (source.node.id || source.node.nodeName)) }))))
+      .observe({ type: 'layout-shift', buffered: true });
+    // No entry at all: the observer is not called.
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => resolve([]), 100)));
+  }));
+  assert.deepEqual(shifts, [], 'no layout shift');
+  await page.close();
+  server.stop();
+});
+
 const sizes = [[320, 480], [390, 844], [844, 390], [640, 360], [1920, 1080], [3840, 2160]];
 
 // Boxes outside the window, of the grid and of every control shown, and the
