@@ -560,8 +560,26 @@
       manifest.rel = 'manifest';
       manifest.href = 'manifest.webmanifest';
       // Where the browser refuses (a private window), the page works online only.
-      if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
+      if ('serviceWorker' in navigator) {
+        navigator.serviceWorker.register('service-worker.js').then(handOverToNewBuilds, () => {});
+      }
     });
+  }
+
+  // This page has loaded whole, so a new build's worker can take over from
+  // the one that served it: one that is waiting now, or one that is still
+  // filling its cache once it has.
+  function handOverToNewBuilds(registration) {
+    const handOver = (worker) => worker.postMessage('take over');
+    if (registration.waiting) handOver(registration.waiting);
+    const whenInstalled = (worker) => {
+      if (!worker) return;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') handOver(worker);
+      });
+    };
+    whenInstalled(registration.installing);
+    registration.addEventListener('updatefound', () => whenInstalled(registration.installing));
   }
 
   function start() {

@@ -102,12 +102,6 @@ test('a new build is shown at the next visit, however short, and offline after i
   const first = await openPage(session, undefined, { url: served.url });
   const oldCache = await untilKept(first, kept);
   assert.deepEqual(await buildShown(first), ['first', 'first']);
-  // Another page of the site stays open through the visits, as a visitor's
-  // other tab would: WebKitGTK ends a worker's process when the last page it
-  // serves closes, and fails a navigation or a file that comes at that moment
-  // ("Service Worker context closed").
-  const otherTab = await session.browser.newPage();
-  await otherTab.goto(`${served.url}icon-192.png`);
   await first.close();
 
   makeNextBuild(served.folder);
@@ -122,7 +116,6 @@ test('a new build is shown at the next visit, however short, and offline after i
     console.log(`# visit ${i + 1} lasted ${Date.now() - start} ms`);
   }
   assert.deepEqual(visits, Array(3).fill(['next', 'next']), 'the new build at every visit');
-  await otherTab.close();
 
   const page = await openPage(session, undefined, { url: served.url });
   await page.waitForFunction(async (old) => {
