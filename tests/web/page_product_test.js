@@ -232,13 +232,15 @@ test('a frame painted before the page\'s scripts have run shows nothing that mov
   release();
   await loading;
   await untilWaiting(page);
-  const shifts = await page.evaluate(() => new Promise((resolve) => {
-    new PerformanceObserver((list) => resolve(list.getEntries().map((entry) => ({ value: entry.value,
-      sources: entry.sources.map((source) => source.node && (source.node.id || source.node.nodeName)) }))))
-      .observe({ type: 'layout-shift', buffered: true });
-    // No entry at all: the observer is not called.
-    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(() => resolve([]), 100)));
-  }));
+  // Shifts are reported with the next frame; an observer asked for those
+  // already reported holds them at once.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const shifts = await page.evaluate(() => {
+    const observer = new PerformanceObserver(() => {});
+    observer.observe({ type: 'layout-shift', buffered: true });
+    return observer.takeRecords().map((entry) => ({ value: entry.value,
+      sources: entry.sources.map((source) => source.node && (source.node.id || source.node.nodeName)) }));
+  });
   assert.deepEqual(shifts, [], 'no layout shift');
   await page.close();
   server.stop();
