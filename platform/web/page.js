@@ -17,6 +17,7 @@
   const enterKey = 'Enter';
   // Long enough to see, short enough for a bell rung several times in a row.
   const bellFlashMs = 150;
+  const bellToneSeconds = 0.2;
   // Keys that alone are no key of the program's.
   const modifierOnly = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
     'ScrollLock', 'Fn', 'OS', 'Hyper', 'Super']);
@@ -213,8 +214,13 @@
     if (flashSwitch.checked || (soundSwitch.checked && !sounded)) flashGrid();
   }
 
+  // A bell rung while the tone still sounds is heard in it: a paste of
+  // refused characters rings thousands, and one tone at a time stays cheap.
+  let toneEnds = 0;
   function soundTone() {
     if (!audio || audio.state !== 'running') return false;
+    if (audio.currentTime < toneEnds) return true;
+    toneEnds = audio.currentTime + bellToneSeconds;
     const tone = audio.createOscillator();
     const volume = audio.createGain();
     tone.type = 'square';
@@ -222,7 +228,7 @@
     volume.gain.value = 0.05;
     tone.connect(volume).connect(audio.destination);
     tone.start();
-    tone.stop(audio.currentTime + 0.2);
+    tone.stop(toneEnds);
     return true;
   }
 

@@ -300,5 +300,18 @@ async function shownFrame(page) {
   });
 }
 
+// A paste event on the grid's input field with the text as its clipboard's:
+// `prefix`, then `block` repeated `times`, made in the page.
+function pasteText(page, block, times = 1, prefix = '') {
+  return page.evaluate((text, count, start) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', start + text.repeat(count));
+    // Firefox gives a page's own paste event an empty clipboard of its own.
+    const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(event, 'clipboardData', { value: data });
+    document.getElementById('keyboard').dispatchEvent(event);
+  }, block, times, prefix);
+}
+
 module.exports = { engine, beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame,
-  blinkStatesOfACell };
+  blinkStatesOfACell, pasteText };

@@ -8,8 +8,8 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
-const { engine, beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame } =
-  require('./browser');
+const { engine, beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame,
+  pasteText } = require('./browser');
 
 const [pageFolder, expectationsProgram] = process.argv.slice(2);
 if (!pageFolder || !expectationsProgram) {
@@ -128,19 +128,6 @@ test('an input method\'s text comes once, as committed; a cancelled composition 
   await page.close();
 });
 
-// A paste event on the input field with the text as its clipboard's; the
-// text is made in the page from `block` repeated.
-function paste(page, block, times, prefix = '') {
-  return page.evaluate((text, count, start) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', start + text.repeat(count));
-    // Firefox gives a page's own paste event an empty clipboard of its own.
-    const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
-    Object.defineProperty(event, 'clipboardData', { value: data });
-    document.getElementById('keyboard').dispatchEvent(event);
-  }, block, times, prefix);
-}
-
 test('a megabyte pasted is typed in slices: the page paints and takes keys meanwhile', async () => {
   const page = await openPage(session);
   // Calculations one after the other, each back to the main menu: 1 MB.
@@ -155,7 +142,7 @@ test('a megabyte pasted is typed in slices: the page paints and takes keys meanw
     };
     window.countFrames = () => requestAnimationFrame(count);
   });
-  await paste(page, block, Math.ceil((1 << 20) / block.length), '\r\n');
+  await pasteText(page, block, Math.ceil((1 << 20) / block.length), '\r\n');
   await page.evaluate(() => window.countFrames());
   // A key pressed while the paste is typed comes after it.
   await page.keyboard.press('4');
@@ -173,7 +160,7 @@ test('a CR LF where a long paste is cut into pieces is one Enter', async () => {
   // The text goes over in pieces of 4096 characters: this CR LF straddles the
   // first cut. One Enter shows the notice for a wrong selection; a second
   // would leave it again.
-  await paste(page, '\r\n', 1, '1'.repeat(4095));
+  await pasteText(page, '\r\n', 1, '1'.repeat(4095));
   await untilWaiting(page);
   const screen = (await shownFrame(page)).codes.map(pictureOf).join('\n');
   assert.match(screen, /You must select 1-10 from the MAIN MENU\./);

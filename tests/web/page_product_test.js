@@ -11,7 +11,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const { openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame } = require('./browser');
+const { openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame, pasteText } = require('./browser');
 const { serve } = require('./static_server');
 const { copyOfPage, makeServiceWorker } = require('./page_folder');
 
@@ -423,6 +423,39 @@ test('the favicon, the manifest and its icons, and the notices are the page\'s o
   assert.ok(found.notices.includes(fs.readFileSync(path.join(__dirname, '../../LICENSE'), 'utf8').trim()),
     'the notices hold the program\'s licence');
   await page.close();
+});
+
+// Web Audio as the page sees it, counting the tones begun; its clock is the
+// page's.
+function countedAudio() {
+  window.tones = 0;
+  window.AudioContext = class {
+    constructor() { this.state = 'running'; this.destination = {}; }
+    get currentTime() { return performance.now() / 1000; }
+    resume() { return Promise.resolve(); }
+    createOscillator() {
+      window.tones++;
+      return { frequency: {}, connect: (node) => node, start() {}, stop() {} };
+    }
+    createGain() { return { gain: {}, connect: (node) => node }; }
+  };
+}
+
+test('bells rung in a run sound one tone at a time', async () => {
+  const server = await serveWith({ rewrite: { 'index.html': (text) =>
+    text.replace('<head>', `<head><script>(${countedAudio})();</script>`) } });
+  const page = await openPage(session, undefined, { url: server.url });
+  await pressKeys(page, [{ key: 'Enter' }]);
+  const started = await page.evaluate(() => performance.now());
+  // Far more than the entry holds: refused characters ring the bell.
+  await pasteText(page, 'x', 5000);
+  await untilWaiting(page);
+  const { bells, tones, seconds } = await page.evaluate((since) => ({ bells: window.tasvenko.bells(),
+    tones: window.tones, seconds: (performance.now() - since) / 1000 }), started);
+  assert.ok(bells > 50, `bells: ${bells}`);
+  assert.ok(tones >= 1 && tones <= Math.ceil(seconds / 0.2) + 1, `${tones} tones in ${seconds} s`);
+  await page.close();
+  server.stop();
 });
 
 // The bell: a flash of the grid when asked for or when no tone can sound, the

@@ -7,7 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('child_process');
 const { beyond, can, openBrowser, openPage, untilWaiting, pressKey, pressKeys, shownFrame,
-  blinkStatesOfACell } = require('./browser');
+  blinkStatesOfACell, pasteText } = require('./browser');
 
 const [pageFolder, expectationsProgram] = process.argv.slice(2);
 if (!pageFolder || !expectationsProgram) {
@@ -162,14 +162,7 @@ test('the page takes every key it gives a meaning or a beep, and no other', asyn
 
 test('a paste is typed keys, its line ends Enter', async () => {
   const page = await openPage(session);
-  const paste = (text) => page.evaluate((pasted) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', pasted);
-    // Firefox gives a page's own paste event an empty clipboard of its own.
-    const event = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
-    Object.defineProperty(event, 'clipboardData', { value: data });
-    document.getElementById('keyboard').dispatchEvent(event);
-  }, text);
+  const paste = (text) => pasteText(page, text);
   await paste('\r\n1\r\n2\n3\n');
   await untilWaiting(page);
   const result = scenario('screen 1: power from current and voltage');
