@@ -192,7 +192,11 @@ std::optional<int> PtySession::waitExit(int maxMs) {
             pollFor(POLLIN, 20);
             continue;
         }
-        collect();
+        // What the program wrote last may reach the terminal after its
+        // process has gone (Wine's console relays it from a process of its
+        // own): read on until every writer has closed the terminal, or no
+        // more comes for a moment.
+        waitQuiet(150, 2000);
         return exitStatus_;
     }
 }
